@@ -1,0 +1,3 @@
+// Resource identifiers of pagewickvantro.exe.
+#pragma once
+#define IDS_ABOUT_US 1001

@@ -1,0 +1,89 @@
+// Files and folders: the ANSI file functions of Windows, one wrapper each.
+// Every operation sets the last error (GetLastError) as its Win32 counterpart does.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace platform {
+
+#ifndef FILE_ATTRIBUTE_READONLY
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+#endif
+#ifndef FILE_ATTRIBUTE_HIDDEN
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+#endif
+#ifndef FILE_ATTRIBUTE_SYSTEM
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
+#endif
+#ifndef FILE_ATTRIBUTE_VOLUME
+constexpr DWORD FILE_ATTRIBUTE_VOLUME = 0x08;
+#endif
+#ifndef FILE_ATTRIBUTE_DIRECTORY
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+#endif
+#ifndef FILE_ATTRIBUTE_ARCHIVE
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+#endif
+#ifndef FILE_ATTRIBUTE_NORMAL
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+#endif
+#ifndef INVALID_FILE_ATTRIBUTES
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+#endif
+
+struct FindData {
+  DWORD dwFileAttributes = 0;
+  FILETIME64 ftLastWriteTime = 0;
+  std::string cFileName;
+};
+
+// A find handle (FindFirstFileA); closed with FindClose, or when it goes out of scope.
+class FindHandle {
+public:
+  FindHandle() = default;
+  explicit FindHandle(std::intptr_t value) : value_(value) {}
+  FindHandle(FindHandle&& other) noexcept : value_(other.value_) { other.value_ = -1; }
+  FindHandle& operator=(FindHandle&& other) noexcept;
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  ~FindHandle();
+  bool Valid() const { return value_ != -1; }
+  std::intptr_t Value() const { return value_; }
+  std::intptr_t Release() { auto v = value_; value_ = -1; return v; }
+
+private:
+  std::intptr_t value_ = -1;
+};
+
+// Pattern: a path whose last element may hold * and ? wildcards. An invalid handle on failure.
+FindHandle FindFirstFileA(const std::string& pattern, FindData& data);
+bool FindNextFileA(FindHandle& handle, FindData& data);
+bool FindClose(FindHandle& handle);
+
+DWORD GetFileAttributesA(const std::string& path);
+bool SetFileAttributesA(const std::string& path, DWORD attributes);
+bool DeleteFileA(const std::string& path);
+bool CreateDirectoryA(const std::string& path);
+bool RemoveDirectoryA(const std::string& path);
+bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists);
+
+// Current directory of the process; the empty text on failure.
+std::string GetCurrentDirectoryA();
+bool SetCurrentDirectoryA(const std::string& path);
+
+// GetTempPathA with a buffer of 260: the temporary folder with a trailing "\", empty on failure.
+std::string GetTempPathA();
+
+bool FileTimeToLocalFileTime(FILETIME64 fileTime, FILETIME64& localTime);
+bool FileTimeToDosDateTime(FILETIME64 fileTime, std::uint16_t& fatDate, std::uint16_t& fatTime);
+
+// The run-time library's FileExists: the path names an existing file (not a folder).
+bool FileExists(const std::string& path);
+
+// Reads a whole file (opened for reading, others may read too). Raises EOSError
+// ("Cannot open file ..." with the system's reason) when it cannot be opened or read.
+std::string LoadFileToMemory(const std::string& path);
+
+}  // namespace platform

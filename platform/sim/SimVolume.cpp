@@ -1,0 +1,470 @@
+// The simulated volume: a tree of folders and files with attributes, times, contents,
+// read-only media and files locked by other processes.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/sim/Sim.h"
+#include "platform/sim/SimText.h"
+
+using namespace platform;
+
+namespace {
+
+struct Node {
+  std::string name;
+  bool dir = false;
+  DWORD attrs = 0;
+  FILETIME64 mtime = 0;
+  std::string content;
+  bool locked = false;
+  bool readOnlyMedium = false;
+  Node* parent = nullptr;
+  std::map<std::string, std::unique_ptr<Node>> children;  // key: upper-cased name
+};
+
+struct Volume {
+  std::map<std::string, std::unique_ptr<Node>> drives;  // "C:"
+  std::vector<std::string> current{"C:"};
+  FILETIME64 now = sim::kDefaultTime;
+  int bias = 0;
+  std::uint64_t entriesRead = 0;
+  std::map<std::intptr_t, std::pair<std::vector<FindData>, size_t>> searches;
+  std::intptr_t nextSearch = 1;
+};
+
+Volume vol;
+
+std::unique_ptr<Node> MakeDrive(const std::string& name) {
+  auto n = std::make_unique<Node>();
+  n->name = name;
+  n->dir = true;
+  n->attrs = FILE_ATTRIBUTE_DIRECTORY;
+  n->mtime = vol.now;
+  return n;
+}
+
+void ResetVolume() {
+  vol = Volume{};
+  vol.drives["C:"] = MakeDrive("C:");
+  vol.drives["D:"] = MakeDrive("D:");
+}
+sim::ResetHook hook(&ResetVolume);
+
+std::string Key(const std::string& name) { return sim::AnsiUpperCase(name); }
+
+// Splits a path into drive + elements, resolving ".", ".." and relative forms.
+std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
+  std::string p = raw;
+  std::replace(p.begin(), p.end(), '/', '\\');
+  if (p.empty()) return std::nullopt;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  if (p.size() >= 2 && p[1] == ':') {
+    parts.push_back(Key(p.substr(0, 2)));
+    start = 2;
+    if (start >= p.size() || p[start] != '\\') {
+      // Drive-relative: relative to the current folder when it is on that drive.
+      if (!vol.current.empty() && vol.current[0] == parts[0]) parts = vol.current;
+    }
+  } else if (p[0] == '\\') {
+    if (p.size() > 1 && p[1] == '\\') return std::nullopt;  // no network paths here
+    parts.push_back(vol.current[0]);
+  } else {
+    parts = vol.current;
+  }
+  std::string elem;
+  auto flush = [&]() {
+    if (elem.empty() || elem == ".") {
+    } else if (elem == "..") {
+      if (parts.size() > 1) parts.pop_back();
+    } else {
+      parts.push_back(elem);
+    }
+    elem.clear();
+  };
+  for (size_t i = start; i < p.size(); ++i) {
+    if (p[i] == '\\') flush();
+    else elem += p[i];
+  }
+  flush();
+  return parts;
+}
+
+Node* Lookup(const std::vector<std::string>& parts) {
+  auto d = vol.drives.find(parts[0]);
+  if (d == vol.drives.end()) return nullptr;
+  Node* n = d->second.get();
+  for (size_t i = 1; i < parts.size() && n; ++i) {
+    if (!n->dir) return nullptr;
+    auto c = n->children.find(Key(parts[i]));
+    n = c == n->children.end() ? nullptr : c->second.get();
+  }
+  return n;
+}
+
+Node* Lookup(const std::string& path) {
+  auto parts = Resolve(path);
+  return parts ? Lookup(*parts) : nullptr;
+}
+
+Node* ParentOf(const std::vector<std::string>& parts) {
+  if (parts.size() < 2) return nullptr;
+  return Lookup(std::vector<std::string>(parts.begin(), parts.end() - 1));
+}
+
+bool WriteProtected(const Node* n) {
+  for (; n; n = n->parent)
+    if (n->readOnlyMedium) return true;
+  return false;
+}
+
+std::string FullPath(const Node* n) {
+  std::vector<const Node*> chain;
+  for (; n; n = n->parent) chain.push_back(n);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    out += (*it)->name;
+    if (it + 1 != chain.rend() || chain.size() == 1) out += "\\";
+  }
+  return out;
+}
+
+bool Fail(DWORD code) {
+  SetLastError(code);
+  return false;
+}
+
+bool WildMatch(const char* pat, const char* s) {
+  // "*.*" matches every name, as on Windows.
+  if (std::string(pat) == "*.*") return true;
+  if (*pat == 0) return *s == 0;
+  if (*pat == '*') return WildMatch(pat + 1, s) || (*s && WildMatch(pat, s + 1));
+  if (*s == 0) return false;
+  if (*pat == '?' || sim::AnsiUpper(*pat) == sim::AnsiUpper(*s)) return WildMatch(pat + 1, s + 1);
+  return false;
+}
+
+FindData DataOf(const Node& n, const std::string& name) {
+  FindData d;
+  d.dwFileAttributes = n.attrs;
+  d.ftLastWriteTime = n.mtime;
+  d.cFileName = name;
+  return d;
+}
+
+Node* CreateChild(Node* parent, const std::string& name, bool dir) {
+  auto n = std::make_unique<Node>();
+  n->name = name;
+  n->dir = dir;
+  n->attrs = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  n->mtime = vol.now;
+  n->parent = parent;
+  Node* raw = n.get();
+  parent->children[Key(name)] = std::move(n);
+  return raw;
+}
+
+Node* EnsureFolders(const std::vector<std::string>& parts) {
+  auto d = vol.drives.find(parts[0]);
+  if (d == vol.drives.end()) d = vol.drives.emplace(parts[0], MakeDrive(parts[0])).first;
+  Node* n = d->second.get();
+  for (size_t i = 1; i < parts.size(); ++i) {
+    auto c = n->children.find(Key(parts[i]));
+    n = c == n->children.end() ? CreateChild(n, parts[i], true) : c->second.get();
+  }
+  return n;
+}
+
+}  // namespace
+
+namespace platform {
+
+FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
+  std::string p = pattern;
+  std::replace(p.begin(), p.end(), '/', '\\');
+  const auto cut = p.find_last_of("\\:");
+  const std::string folderPart = cut == std::string::npos ? "" : p.substr(0, cut + 1);
+  const std::string mask = cut == std::string::npos ? p : p.substr(cut + 1);
+  if (mask.empty()) return FindHandle{(Fail(ERROR_FILE_NOT_FOUND), -1)};
+  auto folderParts = Resolve(folderPart.empty() ? "." : folderPart);
+  Node* folder = folderParts ? Lookup(*folderParts) : nullptr;
+  if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
+  std::vector<FindData> found;
+  const bool wild = mask.find_first_of("*?") != std::string::npos;
+  if (wild) {
+    if (folder->parent) {
+      if (WildMatch(mask.c_str(), ".")) found.push_back(DataOf(*folder, "."));
+      if (WildMatch(mask.c_str(), "..")) found.push_back(DataOf(*folder->parent, ".."));
+    }
+    for (auto& [key, child] : folder->children)
+      if (WildMatch(mask.c_str(), child->name.c_str())) found.push_back(DataOf(*child, child->name));
+  } else {
+    auto c = folder->children.find(Key(mask));
+    if (c != folder->children.end()) found.push_back(DataOf(*c->second, c->second->name));
+  }
+  if (found.empty()) return FindHandle{(Fail(ERROR_FILE_NOT_FOUND), -1)};
+  data = found[0];
+  ++vol.entriesRead;
+  const auto id = vol.nextSearch++;
+  vol.searches[id] = {std::move(found), 1};
+  SetLastError(ERROR_SUCCESS);
+  return FindHandle{id};
+}
+
+bool FindNextFileA(FindHandle& handle, FindData& data) {
+  auto it = vol.searches.find(handle.Value());
+  if (it == vol.searches.end()) return Fail(ERROR_INVALID_HANDLE);
+  auto& [entries, pos] = it->second;
+  if (pos >= entries.size()) return Fail(ERROR_NO_MORE_FILES);
+  data = entries[pos++];
+  ++vol.entriesRead;
+  return true;
+}
+
+bool FindClose(FindHandle& handle) {
+  const auto id = handle.Release();
+  if (vol.searches.erase(id) == 0) return Fail(ERROR_INVALID_HANDLE);
+  return true;
+}
+
+DWORD GetFileAttributesA(const std::string& path) {
+  Node* n = Lookup(path);
+  if (!n) {
+    auto parts = Resolve(path);
+    Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return n->attrs;
+}
+
+bool SetFileAttributesA(const std::string& path, DWORD attributes) {
+  Node* n = Lookup(path);
+  if (!n) return Fail(ERROR_FILE_NOT_FOUND);
+  if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  const DWORD keep = n->dir ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  n->attrs = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE)) | keep;
+  if (!n->dir && n->attrs == 0) n->attrs = FILE_ATTRIBUTE_NORMAL;
+  return true;
+}
+
+bool DeleteFileA(const std::string& path) {
+  auto parts = Resolve(path);
+  Node* n = parts ? Lookup(*parts) : nullptr;
+  if (!n) return Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  if (n->dir) return Fail(ERROR_ACCESS_DENIED);
+  if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  if (n->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  if (n->locked) return Fail(ERROR_SHARING_VIOLATION);
+  n->parent->children.erase(Key(n->name));
+  return true;
+}
+
+bool CreateDirectoryA(const std::string& path) {
+  auto parts = Resolve(path);
+  if (!parts || parts->size() < 2) return Fail(parts ? ERROR_ALREADY_EXISTS : ERROR_PATH_NOT_FOUND);
+  if (Lookup(*parts)) return Fail(ERROR_ALREADY_EXISTS);
+  Node* parent = ParentOf(*parts);
+  if (!parent || !parent->dir) return Fail(ERROR_PATH_NOT_FOUND);
+  if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
+  CreateChild(parent, parts->back(), true);
+  return true;
+}
+
+bool RemoveDirectoryA(const std::string& path) {
+  auto parts = Resolve(path);
+  Node* n = parts ? Lookup(*parts) : nullptr;
+  if (!n) return Fail(ERROR_FILE_NOT_FOUND);
+  if (!n->dir || !n->parent) return Fail(267);
+  if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  if (!n->children.empty()) return Fail(ERROR_DIR_NOT_EMPTY);
+  // Removing the current folder (or one above it) fails as on Windows: the process holds it open.
+  if (vol.current.size() >= parts->size() &&
+      std::equal(parts->begin(), parts->end(), vol.current.begin(),
+                 [](const std::string& a, const std::string& b) { return Key(a) == Key(b); }))
+    return Fail(ERROR_SHARING_VIOLATION);
+  n->parent->children.erase(Key(n->name));
+  return true;
+}
+
+bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
+  Node* src = Lookup(existing);
+  if (!src) return Fail(ERROR_FILE_NOT_FOUND);
+  if (src->dir) return Fail(ERROR_ACCESS_DENIED);
+  if (src->locked) return Fail(ERROR_SHARING_VIOLATION);
+  auto parts = Resolve(target);
+  if (!parts || parts->size() < 2) return Fail(ERROR_PATH_NOT_FOUND);
+  Node* parent = ParentOf(*parts);
+  if (!parent || !parent->dir) return Fail(ERROR_PATH_NOT_FOUND);
+  Node* dst = Lookup(*parts);
+  if (dst) {
+    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (dst->dir) return Fail(ERROR_ACCESS_DENIED);
+    if (WriteProtected(dst)) return Fail(ERROR_WRITE_PROTECT);
+    if (dst->locked) return Fail(ERROR_SHARING_VIOLATION);
+    if (dst->attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) return Fail(ERROR_ACCESS_DENIED);
+  } else {
+    if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
+    dst = CreateChild(parent, parts->back(), false);
+  }
+  if (dst == src) return Fail(ERROR_SHARING_VIOLATION);
+  dst->content = src->content;
+  dst->mtime = src->mtime;
+  dst->attrs = src->attrs | FILE_ATTRIBUTE_ARCHIVE;
+  return true;
+}
+
+std::string GetCurrentDirectoryA() {
+  std::string out = vol.current[0];
+  for (size_t i = 1; i < vol.current.size(); ++i) out += "\\" + vol.current[i];
+  if (vol.current.size() == 1) out += "\\";
+  return out;
+}
+
+bool SetCurrentDirectoryA(const std::string& path) {
+  auto parts = Resolve(path);
+  Node* n = parts ? Lookup(*parts) : nullptr;
+  if (!n) return Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  if (!n->dir) return Fail(267);  // ERROR_DIRECTORY
+  // Keep the names as stored, like Windows reports them.
+  std::vector<std::string> names;
+  for (Node* k = n; k; k = k->parent) names.push_back(k->name);
+  vol.current.assign(names.rbegin(), names.rend());
+  return true;
+}
+
+bool FileTimeToLocalFileTime(FILETIME64 fileTime, FILETIME64& localTime) {
+  localTime = fileTime - static_cast<std::int64_t>(vol.bias) * 60 * 10000000LL;
+  return true;
+}
+
+bool FileTimeToDosDateTime(FILETIME64 ft, std::uint16_t& fatDate, std::uint16_t& fatTime) {
+  // Days since 1601-01-01 to a civil date.
+  const std::uint64_t secs = ft / 10000000ULL;
+  std::int64_t days = static_cast<std::int64_t>(secs / 86400);
+  const int sod = static_cast<int>(secs % 86400);
+  days -= 134774;  // to 1970-01-01
+  // Howard Hinnant's civil_from_days.
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+  if (y < 1980 || y > 2107) return Fail(ERROR_INVALID_PARAMETER);
+  fatDate = static_cast<std::uint16_t>(((y - 1980) << 9) | (m << 5) | d);
+  fatTime = static_cast<std::uint16_t>(((sod / 3600) << 11) | (((sod / 60) % 60) << 5) | ((sod % 60) / 2));
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  Node* n = Lookup(path);
+  return n && !n->dir;
+}
+
+std::string LoadFileToMemory(const std::string& path) {
+  Node* n = Lookup(path);
+  if (!n || n->dir)
+    throw EOSError("Cannot open file \"" + path + "\". The system cannot find the file specified",
+                   ERROR_FILE_NOT_FOUND);
+  if (n->locked)
+    throw EOSError("Cannot open file \"" + path +
+                       "\". The process cannot access the file because it is being used by another process",
+                   ERROR_SHARING_VIOLATION);
+  return n->content;
+}
+
+std::string GetTempPathA() { return "C:\\users\\reader\\Temp\\"; }
+
+}  // namespace platform
+
+namespace sim {
+
+void AddFolder(const std::string& path, DWORD attributes) {
+  auto parts = Resolve(path);
+  if (!parts) return;
+  Node* n = EnsureFolders(*parts);
+  n->attrs = attributes | FILE_ATTRIBUTE_DIRECTORY;
+}
+
+void AddFile(const std::string& path, const std::string& content, FILETIME64 lastWrite, DWORD attributes) {
+  auto parts = Resolve(path);
+  if (!parts || parts->size() < 2) return;
+  Node* parent = EnsureFolders(std::vector<std::string>(parts->begin(), parts->end() - 1));
+  auto c = parent->children.find(Key(parts->back()));
+  Node* n = c == parent->children.end() ? CreateChild(parent, parts->back(), false) : c->second.get();
+  n->dir = false;
+  n->children.clear();
+  n->content = content;
+  n->mtime = lastWrite;
+  n->attrs = attributes & ~FILE_ATTRIBUTE_DIRECTORY;
+}
+
+bool Exists(const std::string& path) { return Lookup(path) != nullptr; }
+bool IsFolder(const std::string& path) {
+  Node* n = Lookup(path);
+  return n && n->dir;
+}
+std::string FileContent(const std::string& path) {
+  Node* n = Lookup(path);
+  return n && !n->dir ? n->content : std::string();
+}
+FILETIME64 LastWriteTime(const std::string& path) {
+  Node* n = Lookup(path);
+  return n ? n->mtime : 0;
+}
+DWORD Attributes(const std::string& path) {
+  Node* n = Lookup(path);
+  return n ? n->attrs : INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> ListTree(const std::string& folder) {
+  std::vector<std::string> out;
+  Node* root = Lookup(folder);
+  if (!root) return out;
+  auto walk = [&](auto& self, Node* n) -> void {
+    for (auto& [k, c] : n->children) {
+      out.push_back(FullPath(c.get()));
+      if (c->dir) self(self, c.get());
+    }
+  };
+  walk(walk, root);
+  return out;
+}
+
+void SetReadOnlyMedium(const std::string& folder) {
+  auto parts = Resolve(folder);
+  if (parts) EnsureFolders(*parts)->readOnlyMedium = true;
+}
+
+void SetLocked(const std::string& path, bool locked) {
+  if (Node* n = Lookup(path)) n->locked = locked;
+}
+
+void SetNow(FILETIME64 now) { vol.now = now; }
+FILETIME64 Now() { return vol.now; }
+void SetTimeZoneBias(int minutes) { vol.bias = minutes; }
+
+FILETIME64 MakeFileTime(int year, int month, int day, int hour, int minute, int second) {
+  // days_from_civil (Howard Hinnant), then from 1970 to 1601.
+  const int y = year - (month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468 + 134774;
+  const std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
+  return static_cast<FILETIME64>(secs) * 10000000ULL;
+}
+
+std::uint64_t DirectoryEntriesRead() { return vol.entriesRead; }
+
+}  // namespace sim

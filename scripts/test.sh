@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds both presets and runs every test. PWV_SANITIZE=ON builds the host side with ASan/UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+cmake --preset host -DPWV_SANITIZE="${PWV_SANITIZE:-OFF}" >/dev/null
+cmake --build --preset host -j "$jobs"
+ctest --preset host
+
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win32
