@@ -24,6 +24,13 @@ TPathList MergeNewestFiles(const TPathList& first, const TPathList& second);
 // Creates the folder with all missing parents; raises only for an empty path.
 bool ForceDirectories(const std::string& path);
 
+// Guarded: a Windows source may have the shell's macros already, with the same values.
+#ifndef CSIDL_PERSONAL
 constexpr int CSIDL_PERSONAL = 5;
+#endif
+#ifndef CSIDL_APPDATA
 constexpr int CSIDL_APPDATA = 26;
+#endif
+#ifndef CSIDL_COMMON_APPDATA
 constexpr int CSIDL_COMMON_APPDATA = 35;
+#endif
