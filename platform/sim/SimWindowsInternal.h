@@ -1,0 +1,66 @@
+// Shared state of the simulated windows (used by the simulator's window, form and browser parts).
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.h"
+#include "platform/sim/SimUi.h"
+
+namespace sim::detail {
+
+struct WindowEntry {
+  WindowRecord record;
+  platform::TForm* form = nullptr;        // the form this window belongs to (its own or its control's)
+  platform::TControl* control = nullptr;  // set for control windows
+};
+
+struct World {
+  std::vector<WindowEntry> windows;  // handle = index + kFirstHandle
+  platform::HWND application = 0;
+  std::string title;
+  bool titleSet = false;
+  platform::HWND foreground = 0;
+  ForegroundRule rule = ForegroundRule::Always;
+  bool failAttach = false;
+  std::vector<std::pair<platform::DWORD, platform::DWORD>> attachments;
+  platform::DWORD lockTimeout = 200000;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  platform::RECT workArea{0, 0, 1024, 738};
+  bool failWorkArea = false;
+  platform::VersionInfo version{5, 1, 2600, 2};
+  bool failVersion = false;
+  std::map<platform::UINT, std::string> strings;
+  std::vector<int> keysDown;
+  std::vector<std::string> callLog;
+  std::vector<PostedMessage> posted;
+  std::vector<PostedMessage> sent;
+  std::deque<PostedMessage> queue;
+  std::vector<MessageBoxRecord> messageBoxes;
+  std::function<int(const MessageBoxRecord&)> answer;
+  std::deque<std::function<void(platform::TForm&)>> modalSteps;
+  int modalRuns = 0;
+  std::vector<platform::TTimer*> timers;
+  std::vector<platform::TForm*> modalStack;
+};
+
+constexpr platform::HWND kFirstHandle = 0x1000;
+
+World& GetWorld();
+// Null for an unknown handle.
+WindowEntry* Find(platform::HWND handle);
+// Null for an unknown or destroyed window.
+WindowEntry* FindLive(platform::HWND handle);
+platform::HWND NewWindow(const WindowRecord& record);
+void Log(const std::string& entry);
+// Delivers one message to a window of this process: the form's hooks, then the standard handling.
+platform::LRESULT Dispatch(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                           platform::LPARAM lParam);
+// Records and answers a message box.
+int MessageBox(platform::HWND owner, const std::string& text, const std::string& caption,
+               platform::UINT type);
+
+}  // namespace sim::detail
