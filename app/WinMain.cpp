@@ -1,9 +1,6 @@
 // Process entry of pagewickvantro.exe.
 #include <windows.h>
-#include <objbase.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const HRESULT com = ::CoInitialize(nullptr);
-  if (SUCCEEDED(com)) ::CoUninitialize();
-  return 0;
-}
+#include "app/Main.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunProgram(); }

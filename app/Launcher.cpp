@@ -1,0 +1,102 @@
+#include "app/Launcher.h"
+
+#include "app/CommandLine.h"
+#include "app/Foreground.h"
+#include "app/resource.h"
+#include "config/Paths.h"
+#include "config/Unicode.h"
+#include "readerdata/FileHelpers.h"
+#include "readerdata/UserData.h"
+
+using namespace platform;
+
+namespace {
+
+TFormDesign LauncherDesign() {
+  TFormDesign design;
+  design.Caption = kDefaultTitle;
+  design.Width = 800;
+  design.Height = 600;
+  design.BorderStyle = TBorderStyle::bsSizeable;
+  design.SystemMenu = true;
+  design.MinimizeBox = true;
+  design.MaximizeBox = true;
+  return design;
+}
+
+}  // namespace
+
+TfmLauncher::TfmLauncher()
+    : TForm(LauncherDesign()),
+      edtMock(*this, 30, 39, 148, 24, u"edtMock"),
+      tmCheckAppId(*this, 500, [this] { tmCheckAppIdTimer(); }) {}
+
+TfmLauncher::~TfmLauncher() = default;
+
+void TfmLauncher::FormCreate() {
+  PlaceOverWorkArea();
+  FBrowser = std::make_unique<TWebBrowser>(*this);
+  ReadSwitches(FInternalUse, FPn);
+  // The edit box keeps the keyboard focus on the window's own controls (and so under the
+  // keyboard hook) without being seen: it sits just above the client area.
+  edtMock.SetTop(-edtMock.Top());
+  AddAboutToSystemMenu();
+}
+
+void TfmLauncher::PlaceOverWorkArea() {
+  RECT area;
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+    area = RECT{};
+    area.right = GetSystemMetrics(SM_CXSCREEN);
+    area.bottom = GetSystemMetrics(SM_CYSCREEN);
+  }
+  SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+// "About Us" and a separator go in front of the menu's last item ("Close" on Windows).
+void TfmLauncher::AddAboutToSystemMenu() {
+  const HMENU menu = GetSystemMenu(Handle(), 0);
+  const int count = GetMenuItemCount(menu);
+  const std::string about = LoadStringA(IDS_ABOUT_US);
+  InsertMenuA(menu, static_cast<UINT>(count - 1), MF_BYPOSITION, kAboutCommand, about.c_str());
+  InsertMenuA(menu, static_cast<UINT>(count), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+}
+
+void TfmLauncher::FormShow() {
+  SetCaption(FParams.Title);
+  SetApplicationTitle(WideToAnsi(FParams.Title));
+  tmCheckAppId.SetEnabled(true);
+}
+
+void TfmLauncher::FormDestroy() {
+  // The companion programs are closed before the data is saved (they come with the window's
+  // commands).
+  if (FInternalUse) return;
+  // Without a book identity the page was never read as a book: there is nothing of the book's
+  // to save, and the data folder would be made from an empty book folder (the drive's root).
+  if (FParams.BookId.empty()) return;
+  const std::string folder = BookDataFolder();
+  if (!IsFolderWritable(folder)) return;
+  ForceDirectories(folder);
+  SaveUserData(folder, FParams.BookId);
+}
+
+bool TfmLauncher::HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+  if (message == WM_PWV_BRING_TO_FRONT) {
+    BringToFront();
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void TfmLauncher::BringToFront() {
+  ApplicationRestore();
+  ApplicationBringToFront();
+  ShowWindow(Handle(), SW_RESTORE);
+  // The application window carries the task-bar button and owns this window.
+  ForceForeground(ApplicationHandle());
+}
+
+// The page's requests are polled here (twice a second once the window is shown).
+void TfmLauncher::tmCheckAppIdTimer() {}

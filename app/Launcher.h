@@ -1,0 +1,75 @@
+// The launcher window: the program's only main window. It fills the desktop work area, hosts the
+// browser in which the book runs and holds the launcher's state.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "config/LaunchingPage.h"
+#include "platform/Browser.h"
+#include "platform/Process.h"
+#include "platform/Ui.h"
+#include "platform/Windows.h"
+
+// System command of the "About Us" entry of the system menu.
+inline constexpr platform::WPARAM kAboutCommand = 1526;
+// Any process may send this to raise the launcher (wParam and lParam are ignored).
+inline constexpr platform::UINT WM_PWV_BRING_TO_FRONT = 0x0400 + 108;
+// Shown until the book's title is known, and in place of an empty title.
+inline constexpr char16_t kDefaultTitle[] = u"Pagewick Vantro";
+
+class TfmLauncher : public platform::TForm {
+public:
+  TfmLauncher();
+  ~TfmLauncher() override;
+
+  // Opens the launching page at pagePath and runs the window modally until the reader closes it.
+  // Returns the modal result, or mrCancel at once when the book can't be opened (after telling
+  // the reader why, except when there is no page at all). Errors before the modal run (the page
+  // can't be read, the browser refuses to navigate) are raised to the caller.
+  int OpenBook(const std::string& pagePath);
+  // Loads the page and fills FParams; true when the settings, the main file, the package
+  // descriptor and the book's identity are all there.
+  bool ReadLaunchingPage(const std::string& pagePath);
+  // Fills FParams from the page's bytes and checks the book's files; pageFolder uses "/" and
+  // ends with "/".
+  bool ParseLaunchingPage(const std::string& page, const std::string& pageFolder);
+
+  // The browser's address for the page: the path, "?pn=" and the /pn= switch, then "&nopdf=1"
+  // when no "resources\_pdfs_" folder lies beside the page.
+  std::string PageAddress(const std::string& pagePath) const;
+  // Where the reader's data of the book is kept: the parent of the book's files folder,
+  // then resources\_mydata_\ .
+  std::string BookDataFolder() const;
+
+  // Restores the program when minimised and brings its window to the front.
+  void BringToFront();
+
+  const std::string& Pn() const { return FPn; }
+  bool InternalUse() const { return FInternalUse; }
+  const TLaunchingPageParams& Params() const { return FParams; }
+  platform::TWebBrowser* Browser() const { return FBrowser.get(); }
+  platform::TEdit& MockEdit() { return edtMock; }
+  platform::TTimer& CheckAppIdTimer() { return tmCheckAppId; }
+
+  void FormCreate() override;
+  void FormShow() override;
+  void FormDestroy() override;
+  bool HandleMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                     platform::LRESULT& result) override;
+
+private:
+  void tmCheckAppIdTimer();
+  void PlaceOverWorkArea();
+  void AddAboutToSystemMenu();
+
+  // Components of the window's design.
+  platform::TEdit edtMock;
+  platform::TTimer tmCheckAppId;
+
+  std::string FPn;
+  bool FInternalUse = false;
+  TLaunchingPageParams FParams;
+  platform::ProcessInformation FNotepadProcess;
+  platform::ProcessInformation FCalculatorProcess;
+  std::unique_ptr<platform::TWebBrowser> FBrowser;
+};

@@ -1,0 +1,41 @@
+#include "app/Main.h"
+
+#include "config/Paths.h"
+#include "platform/Com.h"
+#include "platform/Text.h"
+
+namespace {
+
+// COM for the user-interface thread, from before the first window until after the last.
+class ComApartment {
+public:
+  ComApartment() : initialized_(platform::CoInitialize() >= 0) {}
+  ~ComApartment() {
+    if (initialized_) platform::CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+  bool initialized_;
+};
+
+}  // namespace
+
+std::string LaunchingPagePath() {
+  return ExtractFilePath(platform::GetModuleFileNameA()) + kLaunchingPageName;
+}
+
+int RunProgram() {
+  ComApartment com;
+  try {
+    // Freed on leaving the block, also when the opening raises: its destruction handler saves
+    // the reader's data.
+    auto launcher = platform::CreateForm<TfmLauncher>();
+    launcher->OpenBook(LaunchingPagePath());
+  } catch (...) {
+    // An error before the modal run (the page can't be read, the browser refuses to navigate)
+    // ends the program quietly.
+  }
+  return 0;
+}

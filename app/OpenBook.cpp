@@ -1,0 +1,86 @@
+// Opening the book: the player check, the launching page's settings, the book's files and
+// identity, the reader's data, the browser's navigation and the modal run.
+#include <stdexcept>
+
+#include "app/Launcher.h"
+#include "config/BookPackage.h"
+#include "config/Paths.h"
+#include "config/Unicode.h"
+#include "environment/FlashPlayer.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "readerdata/UserData.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr char kPlayerRequired[] = "Adobe Flash Player 9 is required. Please install and launch again.";
+
+std::string PageErrorText(const std::string& pagePath) {
+  return "There are some errors in " + pagePath + ".";
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder part of a path, with "/" separators.
+std::string SlashFolderOf(const std::string& path) {
+  return ToSlashPath(ExtractFilePath(ToBackslashPath(path)));
+}
+
+}  // namespace
+
+int TfmLauncher::OpenBook(const std::string& pagePath) {
+  if (!FileExists(pagePath)) return mrCancel;
+  if (!IsFlashPlayerInstalled("9")) {
+    ShowInformation(kPlayerRequired);
+    return mrCancel;
+  }
+  if (!ReadLaunchingPage(pagePath)) {
+    ShowInformation(PageErrorText(pagePath));
+    return mrCancel;
+  }
+  if (FParams.Title.empty()) FParams.Title = kDefaultTitle;
+
+  if (!FInternalUse && !RestoreUserData(BookDataFolder(), FParams.BookId)) {
+    // No local storage yet: let a second instance make the player create it, then try again.
+    // Either way the book opens.
+    PrimeFlashStorage();
+    RestoreUserData(BookDataFolder(), FParams.BookId);
+  }
+
+  if (!FBrowser) throw std::runtime_error("The browser control is not available.");
+  FBrowser->Navigate(AnsiToWide(PageAddress(pagePath)));
+  return ShowModal();
+}
+
+bool TfmLauncher::ReadLaunchingPage(const std::string& pagePath) {
+  if (AnsiLowerCase(ExtractFileExt(pagePath)).find(".htm") == std::string::npos) return false;
+  if (!FileExists(pagePath)) return false;
+  const std::string page = LoadFileToMemory(pagePath);
+  return ParseLaunchingPage(page, SlashFolderOf(pagePath));
+}
+
+bool TfmLauncher::ParseLaunchingPage(const std::string& page, const std::string& pageFolder) {
+  if (!ReadLaunchingPageParams(page, FParams)) return false;
+  // Relative to the page's folder, as the browser resolves it (a drive letter included).
+  FParams.UrlOfMain = pageFolder + FParams.UrlOfMain;
+  const std::string descriptor = SlashFolderOf(FParams.UrlOfMain) + FParams.UrlOfFlipBook;
+  if (!FileExists(FParams.UrlOfMain) || !FileExists(descriptor)) return false;
+  FParams.BookId = ReadBookId(descriptor);
+  return !FParams.BookId.empty();
+}
+
+std::string TfmLauncher::PageAddress(const std::string& pagePath) const {
+  std::string address = pagePath + "?pn=" + FPn;
+  if (!DirectoryExists(ExtractFilePath(pagePath) + "resources\\_pdfs_")) address += "&nopdf=1";
+  return address;
+}
+
+std::string TfmLauncher::BookDataFolder() const {
+  return IncludeTrailingBackslash(IncludeTrailingBackslash(FParams.BookFilesDir) + "..\\" +
+                                  "resources\\_mydata_");
+}
