@@ -43,6 +43,9 @@ constexpr int CSTR_EQUAL = 2;
 constexpr int CSTR_GREATER_THAN = 3;
 #endif
 
+// IsDBCSLeadByte: the byte begins a two-byte character in the system's ANSI code page.
+bool IsDBCSLeadByte(unsigned char byte);
+
 // CompareStringA over whole texts: CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN, or 0 on failure.
 int CompareStringA(DWORD locale, DWORD flags, const std::string& a, const std::string& b);
 

@@ -48,6 +48,9 @@ void SetReadOnlyMedium(const std::string& folder);
 // copying and deleting it fail with ERROR_SHARING_VIOLATION.
 void SetLocked(const std::string& path, bool locked);
 
+// What GetTempPathA returns (default C:\users\reader\Temp\, not created); empty: it fails.
+void SetTempPath(const std::string& path);
+
 // Clock for new files and folders; local time = UTC - bias (minutes, as Windows counts it).
 void SetNow(platform::FILETIME64 now);
 platform::FILETIME64 Now();

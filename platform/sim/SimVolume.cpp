@@ -13,6 +13,10 @@
 using namespace platform;
 
 namespace {
+constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+}
+
+namespace {
 
 struct Node {
   std::string name;
@@ -32,6 +36,7 @@ struct Volume {
   FILETIME64 now = sim::kDefaultTime;
   int bias = 0;
   std::uint64_t entriesRead = 0;
+  std::string tempPath = "C:\\users\\reader\\Temp\\";
   std::map<std::intptr_t, std::pair<std::vector<FindData>, size_t>> searches;
   std::intptr_t nextSearch = 1;
 };
@@ -281,6 +286,7 @@ bool RemoveDirectoryA(const std::string& path) {
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (!n->dir || !n->parent) return Fail(267);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  if (n->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   if (!n->children.empty()) return Fail(ERROR_DIR_NOT_EMPTY);
   // Removing the current folder (or one above it) fails as on Windows: the process holds it open.
   if (vol.current.size() >= parts->size() &&
@@ -382,7 +388,10 @@ std::string LoadFileToMemory(const std::string& path) {
   return n->content;
 }
 
-std::string GetTempPathA() { return "C:\\users\\reader\\Temp\\"; }
+std::string GetTempPathA() {
+  if (vol.tempPath.empty()) SetLastError(ERROR_ENVVAR_NOT_FOUND);
+  return vol.tempPath;
+}
 
 }  // namespace platform
 
@@ -448,6 +457,8 @@ void SetReadOnlyMedium(const std::string& folder) {
 void SetLocked(const std::string& path, bool locked) {
   if (Node* n = Lookup(path)) n->locked = locked;
 }
+
+void SetTempPath(const std::string& path) { vol.tempPath = path; }
 
 void SetNow(FILETIME64 now) { vol.now = now; }
 FILETIME64 Now() { return vol.now; }

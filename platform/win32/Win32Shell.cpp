@@ -1,0 +1,39 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/Shell.h"
+
+namespace platform {
+namespace {
+LPITEMIDLIST Raw(const ItemIdList& list) { return reinterpret_cast<LPITEMIDLIST>(list.Value()); }
+}  // namespace
+
+void FreeItemIdList(ItemIdList& list) {
+  LPITEMIDLIST pidl = reinterpret_cast<LPITEMIDLIST>(list.Release());
+  IMalloc* allocator = nullptr;
+  if (SUCCEEDED(::SHGetMalloc(&allocator)) && allocator) {
+    allocator->Free(pidl);
+    allocator->Release();
+  }
+}
+
+HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list) {
+  LPITEMIDLIST pidl = nullptr;
+  const ::HRESULT hr = ::SHGetSpecialFolderLocation(nullptr, csidl, &pidl);
+  if (SUCCEEDED(hr)) list = ItemIdList{reinterpret_cast<std::intptr_t>(pidl)};
+  return hr;
+}
+
+bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
+  char buffer[1025] = {};
+  if (!list.Valid()) {  // the shell does not check for a missing list
+    path.clear();
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const BOOL ok = ::SHGetPathFromIDListA(Raw(list), buffer);
+  path = buffer;
+  return ok != FALSE;
+}
+
+}  // namespace platform

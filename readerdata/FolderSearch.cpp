@@ -1,0 +1,41 @@
+#include "readerdata/FolderSearch.h"
+
+#include "config/Paths.h"
+#include "platform/FileSystem.h"
+
+namespace readerdata {
+
+void ForEachEntry(const std::string& folder, platform::DWORD filter,
+                  const std::function<bool(const std::string&, platform::DWORD)>& visit) {
+  const std::string pattern = (!folder.empty() && folder.back() == '\\' ? folder : folder + "\\") + "*.*";
+  using namespace platform;
+  constexpr DWORD kFiltered =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_VOLUME | FILE_ATTRIBUTE_DIRECTORY;
+  const DWORD excluded = kFiltered & ~filter;
+  FindData data;
+  FindHandle search = FindFirstFileA(pattern, data);
+  if (!search.Valid()) return;
+  do {
+    if ((data.dwFileAttributes & excluded) != 0) continue;
+    if (!visit(data.cFileName, data.dwFileAttributes)) break;
+  } while (FindNextFileA(search, data));
+  FindClose(search);
+}
+
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
+
+bool IsDirectory(platform::DWORD attributes) { return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+bool DirectoryExists(const std::string& path) {
+  const platform::DWORD attributes = platform::GetFileAttributesA(path);
+  return attributes != platform::INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
+}
+
+std::string ParentFolder(const std::string& path) {
+  std::string parent = ExtractFilePath(path);
+  const size_t n = parent.size();
+  if (n > 1 && parent[n - 1] == '\\' && parent[n - 2] != ':' && parent[n - 2] != '\\') parent.pop_back();
+  return parent;
+}
+
+}  // namespace readerdata

@@ -1,0 +1,32 @@
+// One level of a folder search with an attribute filter, and small path facts shared by the
+// file-system helpers.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace readerdata {
+
+// Filter of every kind of entry: "." and ".." included.
+constexpr platform::DWORD kAnyEntry = 63;
+// Filter that skips hidden, system and volume-label entries.
+constexpr platform::DWORD kVisibleEntries = 16;
+
+// Calls visit(name, attributes) for each entry of the folder, in the order the file system
+// returns them, skipping an entry that carries any of the bits hidden, system, volume label or
+// directory that the filter lacks. visit returns false to stop the search. The search is closed
+// before the function returns, also when visit throws.
+void ForEachEntry(const std::string& folder, platform::DWORD filter,
+                  const std::function<bool(const std::string& name, platform::DWORD attributes)>& visit);
+
+bool IsDotEntry(const std::string& name);
+bool IsDirectory(platform::DWORD attributes);
+// The path exists and is a folder.
+bool DirectoryExists(const std::string& path);
+// The folder that holds the path: up to its last "\" or ":", with that "\" kept only at the
+// start, after ":" or after another "\" (so the parent of "C:\Books" is "C:\").
+std::string ParentFolder(const std::string& path);
+
+}  // namespace readerdata
