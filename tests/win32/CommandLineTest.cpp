@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "ChildMode.h"
-#include "TestFiles.h"
+#include "support/ChildMode.h"
+#include "support/TestFiles.h"
 #include "app/CommandLine.h"
 
 namespace {
