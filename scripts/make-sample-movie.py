@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes sample/sample_opf_files/reader-data.swf, the sample book's one movie.
+
+The movie keeps a counter in a Flash Player local shared object named after the book identity
+("pwvsample01_reader", stored at the root of the player's "localhost" folder through the local
+path "/"), and shows it. That is how a book's movie keeps the reader's data: the launcher saves
+the player's files whose names hold the identity when the book closes and restores them when it
+opens. Loading the movie also makes the player create its local storage, which the launcher
+waits for on a first start.
+
+ActionScript 1 of the movie:
+    var so = SharedObject.getLocal("pwvsample01_reader", "/");
+    so.data.opened = (so.data.opened | 0) + 1;
+    so.flush();
+    _root.createTextField("t", 1, 4, 2, 600, 24);
+    _root.t.text = "Opened " + so.data.opened + " times (kept by the player as the reader's data)";
+"""
+import os
+import struct
+
+BOOK_ID = "pwvsample01"
+
+
+def push(*items):
+    body = b""
+    for item in items:
+        if isinstance(item, str):
+            body += b"\x00" + item.encode("ascii") + b"\x00"
+        else:
+            body += b"\x07" + struct.pack("<I", item)
+    return b"\x96" + struct.pack("<H", len(body)) + body
+
+
+GET_VARIABLE, SET_VARIABLE = b"\x1c", b"\x1d"
+GET_MEMBER, SET_MEMBER = b"\x4e", b"\x4f"
+CALL_METHOD, POP = b"\x52", b"\x17"
+ADD2, INCREMENT, BIT_OR = b"\x47", b"\x50", b"\x61"
+
+
+def so_data():
+    return push("so") + GET_VARIABLE + push("data") + GET_MEMBER
+
+
+actions = b"".join([
+    # so = SharedObject.getLocal(name, "/"): arguments are pushed last first.
+    push("so", "/", BOOK_ID + "_reader", 2, "SharedObject"), GET_VARIABLE,
+    push("getLocal"), CALL_METHOD, SET_VARIABLE,
+    # so.data.opened = (so.data.opened | 0) + 1
+    so_data(), push("opened"),
+    so_data(), push("opened"), GET_MEMBER, push(0), BIT_OR, INCREMENT, SET_MEMBER,
+    # so.flush()
+    push(0, "so"), GET_VARIABLE, push("flush"), CALL_METHOD, POP,
+    # _root.createTextField("t", 1, 4, 2, 600, 24)
+    push(24, 600, 2, 4, 1, "t", 6, "_root"), GET_VARIABLE, push("createTextField"), CALL_METHOD, POP,
+    # _root.t.text = "Opened " + so.data.opened + " times ..."
+    push("_root"), GET_VARIABLE, push("t"), GET_MEMBER, push("text", "Opened "),
+    so_data(), push("opened"), GET_MEMBER, ADD2,
+    push(" times (kept by the player as the reader's data)"), ADD2, SET_MEMBER,
+    b"\x00",
+])
+
+
+def tag(code, body):
+    if len(body) < 63:
+        return struct.pack("<H", (code << 6) | len(body)) + body
+    return struct.pack("<HI", (code << 6) | 0x3F, len(body)) + body
+
+
+def rect(xmin, xmax, ymin, ymax, nbits=15):
+    bits = format(nbits, "05b") + "".join(format(v & ((1 << nbits) - 1), "0%db" % nbits) for v in (xmin, xmax, ymin, ymax))
+    bits += "0" * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+body = rect(0, 640 * 20, 0, 28 * 20) + struct.pack("<HH", 12 << 8, 1)
+body += tag(9, b"\xee\xf0\xf3")   # SetBackgroundColor
+body += tag(12, actions)          # DoAction
+body += tag(1, b"")               # ShowFrame
+body += tag(0, b"")               # End
+movie = b"FWS" + bytes([6]) + struct.pack("<I", 8 + len(body)) + body
+
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sample", "sample_opf_files", "reader-data.swf")
+with open(out, "wb") as f:
+    f.write(movie)
+print("wrote %s (%d bytes)" % (os.path.normpath(out), len(movie)))
