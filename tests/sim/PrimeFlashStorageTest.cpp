@@ -1,0 +1,134 @@
+// Having the internal-use instance make the player create its storage: the passes of the wait,
+// the child's command line and its end.
+#include <gtest/gtest.h>
+
+#include "ReaderDataFixture.h"
+#include "platform/Process.h"
+#include "platform/sim/SimApplication.h"
+#include "platform/sim/SimProcess.h"
+
+namespace {
+
+using namespace readerdatatest;
+
+class PrimeFlashStorageTest : public ReaderDataTest {
+protected:
+  static sim::ProcessScript CreatesStorageAt(int wait) {
+    sim::ProcessScript script;
+    script.createFolderAtWait = wait;
+    script.folderToCreate = kStorage;
+    return script;
+  }
+  static const sim::ProcessRecord& Child() {
+    EXPECT_EQ(sim::Processes().size(), 1u);
+    return sim::Processes().at(0);
+  }
+};
+
+TEST_F(PrimeFlashStorageTest, StartsItselfForInternalUseWithoutAWindow) {
+  sim::ScriptProcess(CreatesStorageAt(1));
+  PrimeFlashStorage();
+  EXPECT_EQ(Child().commandLine, "\"C:\\Book\\pagewickvantro.exe\" /internalUse=1");
+  EXPECT_TRUE(Child().inheritHandles);
+  EXPECT_EQ(Child().creationFlags, platform::CREATE_NO_WINDOW);
+}
+
+TEST_F(PrimeFlashStorageTest, ProgramPathWithBlanksIsQuoted) {
+  // Unquoted, Windows would first try to start C:\Program.exe.
+  sim::SetModuleFileName("C:\\Program Files\\My Book\\pagewickvantro.exe");
+  sim::ScriptProcess(CreatesStorageAt(1));
+  PrimeFlashStorage();
+  EXPECT_EQ(sim::SplitCommandLine(Child().commandLine),
+            (std::vector<std::string>{"C:\\Program Files\\My Book\\pagewickvantro.exe", "/internalUse=1"}));
+}
+
+TEST_F(PrimeFlashStorageTest, MessagesAreProcessedBeforeTheStartAndOncePerPass) {
+  std::vector<size_t> processesAtCall;
+  sim::OnProcessMessages([&] { processesAtCall.push_back(sim::Processes().size()); });
+  sim::ScriptProcess(CreatesStorageAt(3));
+  PrimeFlashStorage();
+  EXPECT_EQ(processesAtCall, (std::vector<size_t>{0, 1, 1, 1}));
+}
+
+TEST_F(PrimeFlashStorageTest, WaitEndsByCaseAndTheChildIsEndedOnlyWhileItRuns) {
+  struct Case {
+    const char* label;
+    sim::ProcessScript script;
+    bool storageBefore;
+    int passes;  // waits on the child
+    bool terminated;
+    platform::DWORD exitCode;
+    bool result;
+  };
+  sim::ProcessScript exitsEarly;
+  exitsEarly.exitAtWait = 2;
+  exitsEarly.exitCode = 3;
+  sim::ProcessScript exitsWithTheFolder = CreatesStorageAt(4);
+  exitsWithTheFolder.exitAtWait = 4;
+  exitsWithTheFolder.exitCode = 0;
+  const Case cases[] = {
+      {"folder appears while the child runs", CreatesStorageAt(5), false, 5, true, 0, true},
+      {"folder appears in the last pass", CreatesStorageAt(600), false, 600, true, 0, true},
+      {"folder never appears", sim::ProcessScript{}, false, 600, true, 0, false},
+      {"child exits early", exitsEarly, false, 2, false, 3, false},
+      {"child exits as the folder appears", exitsWithTheFolder, false, 4, false, 0, true},
+      {"folder there already", sim::ProcessScript{}, true, 1, true, 0, true},
+  };
+  for (const auto& c : cases) {
+    sim::Reset();
+    SetUp();
+    if (c.storageBefore) sim::AddFolder(kStorage);
+    sim::ScriptProcess(c.script);
+    EXPECT_EQ(PrimeFlashStorage(), c.result) << c.label;
+    const auto& child = Child();
+    EXPECT_EQ(child.waits, c.passes) << c.label;
+    EXPECT_EQ(child.terminated, c.terminated) << c.label;
+    EXPECT_FALSE(child.running) << c.label;
+    EXPECT_EQ(child.exitCode, c.exitCode) << c.label;
+    EXPECT_EQ(child.openHandles, 0) << c.label;
+    EXPECT_EQ(sim::ProcessMessagesCalls(), 1 + c.passes) << c.label;
+  }
+}
+
+TEST_F(PrimeFlashStorageTest, TheBudgetIsSixHundredPassesOfAHundredMilliseconds) {
+  PrimeFlashStorage();
+  EXPECT_EQ(Child().waits, 600);
+  EXPECT_EQ(Child().waitedMilliseconds, 60000u);
+}
+
+TEST_F(PrimeFlashStorageTest, AChildThatCannotStartEndsTheWaitAfterOnePass) {
+  sim::ProcessScript script;
+  script.startError = platform::ERROR_FILE_NOT_FOUND;
+  sim::ScriptProcess(script);
+  EXPECT_FALSE(PrimeFlashStorage());
+  EXPECT_FALSE(Child().started);
+  EXPECT_EQ(sim::ProcessMessagesCalls(), 2);
+}
+
+TEST_F(PrimeFlashStorageTest, AFolderMadeByTheMessagesOfAFailedStartStillCounts) {
+  sim::ProcessScript script;
+  script.startError = platform::ERROR_FILE_NOT_FOUND;
+  sim::ScriptProcess(script);
+  sim::OnProcessMessages([] {
+    if (!sim::Processes().empty()) sim::AddFolder(kStorage);
+  });
+  EXPECT_TRUE(PrimeFlashStorage());
+}
+
+TEST_F(PrimeFlashStorageTest, OpeningWithoutStorageRestoresOnceTheChildMadeIt) {
+  sim::AddFile(kData + "\\BOOK1_notes.sol", "notes", t0);
+  sim::ScriptProcess(CreatesStorageAt(7));
+  OpenBookData(kDataFolder, kBookId);
+  EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "notes");
+  EXPECT_TRUE(Child().terminated);
+}
+
+TEST_F(PrimeFlashStorageTest, OpeningWhenTheFolderNeverAppearsCopiesNothing) {
+  sim::AddFile(kData + "\\BOOK1_notes.sol", "notes", t0);
+  const auto before = Snapshot();
+  OpenBookData(kDataFolder, kBookId);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Child().waits, 600);
+}
+
+}  // namespace
