@@ -138,7 +138,7 @@ struct Variant::Impl {
       case Kind::Int32: return "Integer";
       case Kind::Double: return "Double";
       case Kind::Bool: return "Boolean";
-      case Kind::Text: return "String";
+      case Kind::Text: return "OleStr";
       case Kind::Object: return "Dispatch";
     }
     return "Unknown";
