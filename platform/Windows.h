@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/Types.h"
 
@@ -12,8 +13,10 @@ namespace platform {
 using HWND = std::uintptr_t;
 using HMENU = std::uintptr_t;
 using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
+// The same type as the Win32 LONG_PTR (long where long holds a pointer), so that overrides written
+// next to <windows.h> match.
+using LPARAM = std::conditional_t<sizeof(long) == sizeof(void*), long, std::intptr_t>;
+using LRESULT = LPARAM;
 using BOOL = int;
 
 // Same layout as the Win32 RECT.

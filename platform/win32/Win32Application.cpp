@@ -30,6 +30,11 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
   }
   if (message == WM_CLOSE) return 0;  // the forms decide when the program ends
+  if (message == WM_SIZE) {
+    // The forms go down with the program and come back with it.
+    if (wParam == SIZE_MINIMIZED) ::ShowOwnedPopups(window, FALSE);
+    if (wParam == SIZE_RESTORED) ::ShowOwnedPopups(window, TRUE);
+  }
   return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
