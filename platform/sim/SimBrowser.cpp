@@ -229,7 +229,7 @@ std::u16string Variant::ToText() const {
   switch (v.kind) {
     case Impl::Kind::Empty: return {};
     case Impl::Kind::Int32: return sim::DecodeAnsi(std::to_string(v.i));
-    case Impl::Kind::Bool: return v.b ? u"True" : u"False";
+    case Impl::Kind::Bool: return v.b ? u"-1" : u"0";
     case Impl::Kind::Double: return FormatDouble(v.d);
     case Impl::Kind::Text: return v.text;
     default: v.CantConvert("String");
