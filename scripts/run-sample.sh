@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-cmake --preset win32 -DPWV_BUILD_TESTS=OFF >/dev/null
+# Only the two programs are built; the test programs stay configured for scripts/test.sh.
+cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player
 
 book=build/sample-book

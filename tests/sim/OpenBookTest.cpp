@@ -17,12 +17,6 @@ namespace {
 constexpr char kPlayerMessage[] = "Adobe Flash Player 9 is required. Please install and launch again.";
 const std::string kPageError = std::string("There are some errors in ") + kPage + ".";
 
-std::vector<std::string> MessageTexts() {
-  std::vector<std::string> texts;
-  for (const auto& box : sim::MessageBoxes()) texts.push_back(box.text);
-  return texts;
-}
-
 // The launcher window: the first form made.
 sim::WindowRecord LauncherRecord() {
   const auto forms = sim::Forms();
