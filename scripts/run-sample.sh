@@ -32,6 +32,8 @@ wine reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' 
   /d "$(winepath -w "$standin/standin-player.dll")" /f >/dev/null 2>&1
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
 mkdir -p "$(winepath -u "$appdata")/Macromedia/Flash Player/#SharedObjects/STANDIN/localhost"
+# Let this Wine session end, so that the run below starts one that sees the display's size.
+wineserver -w
 echo "Note: a stand-in player control is registered in $WINEPREFIX so that the book opens under Wine; it plays no movie (books' movies need the real player on Windows)."
 
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi; }
