@@ -57,8 +57,9 @@ platform::TForm* LiveForm(HWND window) {
   return entry && entry->form && !entry->control ? entry->form : nullptr;
 }
 
-// Moves the activation; the form that loses it hears FormDeactivate.
-void Activate(HWND window) {
+}  // namespace
+
+void sim::detail::Activate(HWND window) {
   auto& world = GetWorld();
   const HWND previous = world.foreground;
   if (previous == window) return;
@@ -66,6 +67,10 @@ void Activate(HWND window) {
   if (auto* form = LiveForm(previous); form && form->Live())
     platform::RunHandler([form] { form->FormDeactivate(); });
 }
+
+namespace {
+
+using sim::detail::Activate;
 
 HWND ActiveOwner() {
   auto& world = GetWorld();
@@ -101,7 +106,8 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   } else if (message == platform::WM_SYSCOMMAND) {
     switch (wParam & 0xFFF0) {
       case platform::SC_CLOSE: Dispatch(window, platform::WM_CLOSE, 0, 0); break;
-      case platform::SC_MINIMIZE: Entry(window).record.iconic = true; break;
+      // Minimising a form minimises the program (its application window).
+      case platform::SC_MINIMIZE: Entry(platform::ApplicationHandle()).record.iconic = true; break;
       case platform::SC_RESTORE: Entry(window).record.iconic = false; break;
       default: break;
     }

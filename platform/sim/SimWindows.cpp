@@ -240,7 +240,7 @@ BOOL SetForegroundWindow(HWND window) {
   sim::detail::Log("SetForegroundWindow(" + std::to_string(window) + ")");
   if (!LiveOrError(window)) return false;
   if (!ForegroundAllowed()) return false;
-  world.foreground = window;
+  sim::detail::Activate(window);
   return true;
 }
 

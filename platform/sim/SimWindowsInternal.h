@@ -59,6 +59,9 @@ void Log(const std::string& entry);
 // Delivers one message to a window of this process: the form's hooks, then the standard handling.
 platform::LRESULT Dispatch(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
                            platform::LPARAM lParam);
+// Makes the window the foreground window; a form of this program that loses the activation hears
+// FormDeactivate.
+void Activate(platform::HWND window);
 // Records and answers a message box.
 int MessageBox(platform::HWND owner, const std::string& text, const std::string& caption,
                platform::UINT type);
