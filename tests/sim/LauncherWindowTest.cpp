@@ -165,7 +165,21 @@ TEST(LauncherWindow, OtherMessagesGetTheStandardHandling) {
   auto launcher = platform::CreateForm<TfmLauncher>();
   launcher->Show();
   platform::SendMessageA(launcher->Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
-  EXPECT_TRUE(platform::IsIconic(launcher->Handle()));
+  EXPECT_TRUE(platform::IsIconic(platform::ApplicationHandle()));
+  platform::SendMessageA(launcher->Handle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
+  EXPECT_FALSE(launcher->Visible());
+}
+
+TEST(LauncherWindow, BringToFrontMessageRestoresTheMinimisedProgram) {
+  auto launcher = platform::CreateForm<TfmLauncher>();
+  launcher->Show();
+  platform::SendMessageA(launcher->Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+  ASSERT_TRUE(platform::IsIconic(platform::ApplicationHandle()));
+  sim::SetForeground(sim::AddWindow("Notepad", u"notes", 77, 78));
+  platform::SendMessageA(launcher->Handle(), 0x046C, 0, 0);
+  EXPECT_FALSE(platform::IsIconic(platform::ApplicationHandle()));
+  EXPECT_FALSE(platform::IsIconic(launcher->Handle()));
+  EXPECT_EQ(platform::ApplicationHandle(), platform::GetForegroundWindow());
 }
 
 // --- ForceForeground -----------------------------------------------------------------------------
