@@ -320,8 +320,19 @@ std::optional<MessageBoxSeen> LauncherProcess::WaitForMessageBox(DWORD milliseco
 HWND LauncherProcess::WaitForMainWindow(DWORD milliseconds) const {
   const DWORD start = ::GetTickCount();
   do {
-    const auto windows = VisibleWindows("");
-    if (!windows.empty()) return windows.front();
+    // The largest one: the program's own application window may be visible too, at 1 x 1.
+    HWND largest = nullptr;
+    long largestArea = 0;
+    for (HWND window : VisibleWindows("")) {
+      RECT r{};
+      ::GetWindowRect(window, &r);
+      const long area = (r.right - r.left) * (r.bottom - r.top);
+      if (area > largestArea) {
+        largest = window;
+        largestArea = area;
+      }
+    }
+    if (largest) return largest;
     if (!Running()) return nullptr;
     ::Sleep(50);
   } while (::GetTickCount() - start < milliseconds);
