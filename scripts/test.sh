@@ -5,10 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake --preset host -DPWV_SANITIZE="${PWV_SANITIZE:-OFF}" >/dev/null
+cmake --preset host -DPWV_SANITIZE="${PWV_SANITIZE:-OFF}" -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset host -j "$jobs"
 ctest --preset host
 
-cmake --preset win32 >/dev/null
+cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win32
