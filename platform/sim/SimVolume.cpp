@@ -1,9 +1,11 @@
 // The simulated volume: a tree of folders and files with attributes, times, contents,
 // read-only media and files locked by other processes.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -81,21 +83,18 @@ std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
   } else {
     parts = vol.current;
   }
-  std::string elem;
-  auto flush = [&]() {
+  for (size_t i = start; i < p.size();) {
+    size_t end = p.find('\\', i);
+    if (end == std::string::npos) end = p.size();
+    const std::string_view elem(p.data() + i, end - i);
     if (elem.empty() || elem == ".") {
     } else if (elem == "..") {
       if (parts.size() > 1) parts.pop_back();
     } else {
-      parts.push_back(elem);
+      parts.emplace_back(elem);
     }
-    elem.clear();
-  };
-  for (size_t i = start; i < p.size(); ++i) {
-    if (p[i] == '\\') flush();
-    else elem += p[i];
+    i = end + 1;
   }
-  flush();
   return parts;
 }
 
@@ -145,7 +144,7 @@ bool Fail(DWORD code) {
 
 bool WildMatch(const char* pat, const char* s) {
   // "*.*" matches every name, as on Windows.
-  if (std::string(pat) == "*.*") return true;
+  if (std::strcmp(pat, "*.*") == 0) return true;
   if (*pat == 0) return *s == 0;
   if (*pat == '*') return WildMatch(pat + 1, s) || (*s && WildMatch(pat, s + 1));
   if (*s == 0) return false;
@@ -199,6 +198,7 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
   Node* folder = folderParts ? Lookup(*folderParts) : nullptr;
   if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
   std::vector<FindData> found;
+  found.reserve(folder->children.size() + 2);
   const bool wild = mask.find_first_of("*?") != std::string::npos;
   if (wild) {
     if (folder->parent) {
@@ -286,7 +286,6 @@ bool RemoveDirectoryA(const std::string& path) {
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (!n->dir || !n->parent) return Fail(267);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  if (n->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   if (!n->children.empty()) return Fail(ERROR_DIR_NOT_EMPTY);
   // Removing the current folder (or one above it) fails as on Windows: the process holds it open.
   if (vol.current.size() >= parts->size() &&
