@@ -25,12 +25,16 @@ bool TForm::WantChildKey(HWND, UINT, WPARAM, LPARAM) { return false; }
 bool TForm::HandleMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 void ReportCurrentException() {
+  // The report itself must not throw: it runs where nothing above would catch it.
   try {
-    throw;
-  } catch (const std::exception& error) {
-    ReportException(error);
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      ReportException(error);
+    } catch (...) {
+      ReportException(std::runtime_error("Unknown error."));
+    }
   } catch (...) {
-    ReportException(std::runtime_error("Unknown error."));
   }
 }
 

@@ -247,8 +247,8 @@ TForm::TForm(const TFormDesign& design) : state_(std::make_unique<State>()) {
 TForm::~TForm() {
   auto& stack = GetWorld().modalStack;
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
-  auto& entry = Entry(handle_);
-  entry.form = nullptr;
+  // The window table may have been reset under a form that outlived its test.
+  if (auto* entry = sim::detail::Find(handle_)) entry->form = nullptr;
   sim::DestroyWindow(handle_);
 }
 
@@ -371,9 +371,9 @@ TControl::TControl(TForm& parent, TAlign align) : parent_(parent), align_(align)
 TControl::~TControl() {
   auto& controls = parent_.controls_;
   controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
-  if (handle_ != 0) {
-    Entry(handle_).control = nullptr;
-    Entry(handle_).form = nullptr;
+  if (auto* entry = sim::detail::Find(handle_)) {
+    entry->control = nullptr;
+    entry->form = nullptr;
     sim::DestroyWindow(handle_);
   }
 }
