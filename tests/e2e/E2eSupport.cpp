@@ -229,7 +229,7 @@ FlashStorage::FlashStorage() {
     return;
   }
   // Remove afterwards the highest folder that this makes.
-  for (const std::string candidate : {appData + "\\Macromedia", appData + "\\Macromedia\\Flash Player", root}) {
+  for (const std::string& candidate : {appData + "\\Macromedia", appData + "\\Macromedia\\Flash Player", root}) {
     if (!FolderExistsAt(candidate)) {
       madeRoot_ = candidate;
       break;
@@ -373,7 +373,7 @@ std::vector<MenuItemSeen> ReadSystemMenu(HWND window) {
 
   HMODULE probe = ::LoadLibraryA(MenuProbe().c_str());
   if (!probe) throw std::runtime_error("cannot load the menu probe " + MenuProbe());
-  auto hook = reinterpret_cast<HOOKPROC>(::GetProcAddress(probe, "MenuProbeHook"));
+  auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(probe, "MenuProbeHook")));
   HHOOK installed = hook ? ::SetWindowsHookExA(WH_GETMESSAGE, hook, probe, threadId) : nullptr;
   if (!installed) {
     ::FreeLibrary(probe);

@@ -66,8 +66,8 @@ private:
   std::string oldValue_;
 };
 
-// The player's local storage folder ("localhost" below APPDATA\Macromedia\Flash Player\
-// #SharedObjects): the first one there, or a new one made for the test. Files the test adds or
+// The player's local storage folder ("localhost" below the #SharedObjects folder of
+// APPDATA\Macromedia\Flash Player): the first one there, or a new one made for the test. Files the test adds or
 // expects are removed afterwards, and so is what the test made.
 class FlashStorage {
 public:
