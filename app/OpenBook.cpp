@@ -21,11 +21,6 @@ std::string PageErrorText(const std::string& pagePath) {
   return "There are some errors in " + pagePath + ".";
 }
 
-bool DirectoryExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The folder part of a path, with "/" separators.
 std::string SlashFolderOf(const std::string& path) {
   return ToSlashPath(ExtractFilePath(ToBackslashPath(path)));

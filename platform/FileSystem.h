@@ -81,6 +81,8 @@ bool FileTimeToDosDateTime(FILETIME64 fileTime, std::uint16_t& fatDate, std::uin
 
 // The run-time library's FileExists: the path names an existing file (not a folder).
 bool FileExists(const std::string& path);
+// The run-time library's DirectoryExists: the path names an existing folder.
+bool DirectoryExists(const std::string& path);
 
 // Reads a whole file (opened for reading, others may read too). Raises EOSError
 // ("Cannot open file ..." with the system's reason) when it cannot be opened or read.

@@ -26,10 +26,6 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 bool IsDirectory(platform::DWORD attributes) { return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool DirectoryExists(const std::string& path) {
-  const platform::DWORD attributes = platform::GetFileAttributesA(path);
-  return attributes != platform::INVALID_FILE_ATTRIBUTES && IsDirectory(attributes);
-}
 
 std::string ParentFolder(const std::string& path) {
   std::string parent = ExtractFilePath(path);

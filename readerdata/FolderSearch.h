@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/Types.h"
 
 namespace readerdata {
@@ -23,8 +24,7 @@ void ForEachEntry(const std::string& folder, platform::DWORD filter,
 
 bool IsDotEntry(const std::string& name);
 bool IsDirectory(platform::DWORD attributes);
-// The path exists and is a folder.
-bool DirectoryExists(const std::string& path);
+using platform::DirectoryExists;
 // The folder that holds the path: up to its last "\" or ":", with that "\" kept only at the
 // start, after ":" or after another "\" (so the parent of "C:\Books" is "C:\").
 std::string ParentFolder(const std::string& path);
