@@ -185,6 +185,50 @@ async function fileUrlAttempt(pageFile) {
   console.log('  (observations, not checks: on file:// Chromium fetches no file and gives every file its own opaque origin)');
 }
 
+// One read of the page's request variables, as the launcher would send it through the engine: the
+// engine answers with JSON, which has no undefined, so each value comes with its type and a name
+// the page lacks is told apart from an undefined value.
+const READ_REQUEST = `(function (names) {
+  var out = {};
+  for (var i = 0; i < names.length; i++) {
+    var n = names[i];
+    if (!(n in window)) { out[n] = { missing: true }; continue; }
+    var v = window[n];
+    out[n] = { type: typeof v, value: v === undefined || typeof v === 'function' ? null
+      : typeof v === 'object' && v !== null ? String(v) : v };
+  }
+  return out;
+})(['ActionId', 'ActionParam1', 'ActionParam2', 'ActionParam3', 'ActionParam4'])`;
+
+async function pageProtocol(profileDir, emulatorSrc, address) {
+  heading('7. The page protocol through the engine: statements run in the page, reads of its globals');
+  const log = [];
+  const { context, page } = await openBrowser(profileDir, emulatorSrc, null, log);
+  await page.goto(address);
+  await page.waitForFunction(() => document.readyState === 'complete');
+  await page.evaluate('flipToPage(3)');
+  check(await page.evaluate('currentPage') === 3, 'the statement flipToPage(3) ran: the page shows page 3');
+  await page.evaluate('handleKeyboard("39|0")');
+  const status = await page.evaluate('document.getElementById("status").textContent');
+  check(await page.evaluate('currentPage') === 4 && status === 'Key 39 released.',
+    `the statement handleKeyboard("39|0") ran: page 4, status "${status}"`);
+  let request = await page.evaluate(READ_REQUEST);
+  check(request.ActionId.type === 'number' && request.ActionId.value === 0, 'no request: ActionId reads 0');
+  await page.click('text=Open notes.txt');
+  request = await page.evaluate(READ_REQUEST);
+  console.log(`  after a click on "Open notes.txt": ${JSON.stringify(request)}`);
+  check(request.ActionId.value === 1 && request.ActionParam1.value === '2', 'the request reads as ActionId 1, kind "2"');
+  const param2 = request.ActionParam2.value;
+  check(param2.startsWith(`file:///${new URL(address).origin}/`),
+    `its path is built from the page's address: "${param2}" (a file path only when the page is a file)`);
+  await page.evaluate('requireTakeAction(0, "0", 0, "0", "0")');
+  request = await page.evaluate(READ_REQUEST);
+  check(request.ActionId.value === 0, 'requireTakeAction(0, "0", 0, "0", "0") cleared it: ActionId reads 0');
+  const missing = await page.evaluate(READ_REQUEST.replace("'ActionParam4']", "'ActionParam4', 'NoSuchVariable']"));
+  check(missing.NoSuchVariable && missing.NoSuchVariable.missing === true, 'a variable the page lacks is told apart');
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(args.out, { recursive: true });
   const bookDir = path.resolve(args.book);
@@ -289,6 +333,8 @@ async function main() {
       fs.writeFileSync(path.join(dataFolder, `${soName}.sol`), back);
     }
     await context.close();
+
+    await pageProtocol(path.join(args.out, 'profile-protocol'), emulatorSrc, address);
   } finally {
     server.close();
   }
