@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32/Win32UiInternal.h"
@@ -54,6 +55,7 @@ LRESULT CALLBACK ControlProc(::HWND window, UINT message, WPARAM wParam, LPARAM 
                                       static_cast<platform::LPARAM>(lParam));
       });
       if (swallowed) return 0;
+      if (message == WM_KEYDOWN && platform::ClickDialogButton(form, wParam)) return 0;
     }
   }
   if (message == WM_NCDESTROY) {
