@@ -3,6 +3,7 @@
 // "Notepad", and the stand-in calculator), the stand-in player control hosted in a form, and the
 // About window's layout and keys.
 #include <windows.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,16 @@ private:
   const char* name_;
 };
 
+// COM for the test's thread, as the program's start-up gives it.
+class ComFixture : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr))); }
+  void TearDown() override { ::CoUninitialize(); }
+};
+using FlashWine = ComFixture;
+using CompanionsWine = ComFixture;
+using AboutWine = ComFixture;
+
 bool HasEnded(DWORD processId) {
   HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
   if (!process) return true;
@@ -144,7 +155,8 @@ TEST(Win32Shell, ShellExecuteOfAMissingFileFails) {
   EXPECT_LE(result, 32);
 }
 
-TEST(CompanionsWine, LauncherStartsRaisesAndClosesBothCompanions) {
+TEST_F(CompanionsWine, LauncherStartsRaisesAndClosesBothCompanions) {
+  uitest::DialogWatcher watcher;
   SystemCalculator calculator;
   const std::string log = testsupport::ScratchFolder() + "calc.txt";
   ScopedEnvironment logName("PWV_CALC_LOG", log);
@@ -167,15 +179,18 @@ TEST(CompanionsWine, LauncherStartsRaisesAndClosesBothCompanions) {
   EXPECT_TRUE(WaitFor([&] { return HasEnded(calculatorId); }));
   EXPECT_TRUE(WaitFor([&] { return HasEnded(notepadId); }));
   EXPECT_EQ("started\r\nWM_CLOSE\r\n", ReadAll(log));
+  for (const auto& seen : watcher.Seen()) ADD_FAILURE() << seen.text;
   testsupport::RemoveScratch(log.substr(0, log.find_last_of('\\')));
 }
 
-TEST(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
+TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
+  uitest::DialogWatcher watcher;
   StandinRegistration registration;
   const std::string log = testsupport::ScratchFolder() + "player.txt";
   ScopedEnvironment logName("PWV_PLAYER_LOG", log);
   {
     auto board = platform::CreateForm<TWhiteBoard>();
+    for (const auto& seen : watcher.Seen()) ADD_FAILURE() << seen.text;
     ASSERT_NE(nullptr, board->Flash());
     EXPECT_EQ(1344, board->Flash()->Width());
     EXPECT_EQ(768, board->Flash()->Height());
@@ -193,7 +208,7 @@ TEST(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
   testsupport::RemoveScratch(log.substr(0, log.find_last_of('\\')));
 }
 
-TEST(FlashWine, UnregisteredPlayerIsReportedAndTheWindowHasNoPlayer) {
+TEST_F(FlashWine, UnregisteredPlayerIsReportedAndTheWindowHasNoPlayer) {
   uitest::DialogWatcher watcher;
   auto board = platform::CreateForm<TWhiteBoard>();
   // The creation handler's error went to the default report; the window has no player.
@@ -201,7 +216,7 @@ TEST(FlashWine, UnregisteredPlayerIsReportedAndTheWindowHasNoPlayer) {
   EXPECT_EQ(1u, watcher.Seen().size());
 }
 
-TEST(AboutWine, LayoutAndKeys) {
+TEST_F(AboutWine, LayoutAndKeys) {
   uitest::DialogWatcher watcher;
   auto about = platform::CreateForm<TAboutFm>();
   about->Show();
@@ -217,7 +232,9 @@ TEST(AboutWine, LayoutAndKeys) {
   // Label positions are relative to their panel.
   EXPECT_EQ(108, about->LWebsite.Left());
   EXPECT_EQ(4, about->LWebsite.Top());
-  EXPECT_EQ(u"Pagewick Vantro Viewer 1.0", about->LTitle2.Caption().substr(0, 26));
+  // The test program carries no version resource.
+  EXPECT_EQ(u"Pagewick Vantro Viewer ????", about->LTitle2.Caption());
+  EXPECT_EQ(u"(Build:???? )", about->LFileVer2.Caption());
 
   // Esc, aimed at the window or at its button, clicks the cancel button: the window closes.
   ::SendMessageW(reinterpret_cast<HWND>(about->Handle()), WM_KEYDOWN, VK_ESCAPE, 0);
