@@ -171,14 +171,7 @@ TLabel::~TLabel() {
   if (impl_ && impl_->tip) ::DestroyWindow(impl_->tip);
 }
 
-std::u16string TLabel::Caption() const {
-  const ::HWND window = W(Handle());
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int n = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return win32::FromW(text);
-}
+std::u16string TLabel::Caption() const { return win32::WindowText(W(Handle())); }
 
 void TLabel::SetCaption(const std::u16string& caption) {
   ::SetWindowTextW(W(Handle()), win32::ToW(caption).c_str());
@@ -231,11 +224,7 @@ TButton::TButton(TForm& parent, int left, int top, int width, int height,
 }
 TButton::~TButton() = default;
 
-std::u16string TButton::Caption() const {
-  wchar_t text[256] = {};
-  ::GetWindowTextW(W(Handle()), text, 256);
-  return win32::FromW(text);
-}
+std::u16string TButton::Caption() const { return win32::WindowText(W(Handle())); }
 
 // --- Image ----------------------------------------------------------------------------------------
 struct TImage::Impl {

@@ -263,14 +263,7 @@ TForm::~TForm() {
   ::DestroyWindow(window);
 }
 
-std::u16string TForm::Caption() const {
-  const ::HWND window = W(handle_);
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int n = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return win32::FromW(text);
-}
+std::u16string TForm::Caption() const { return win32::WindowText(W(handle_)); }
 
 void TForm::SetCaption(const std::u16string& caption) {
   ::SetWindowTextW(W(handle_), win32::ToW(caption).c_str());

@@ -29,6 +29,9 @@ bool TranslateHostedAccelerator(MSG& msg);
 ::HFONT FormFont(platform::TForm& form);
 ::HBRUSH FormBrush(platform::TForm& form);
 
+// The whole text of a window (caption or control text).
+std::u16string WindowText(::HWND window);
+
 // Text in the ANSI code page to UTF-16 and back.
 std::wstring AnsiToW(const std::string& text);
 

@@ -13,29 +13,18 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 using namespace e2e;
 
 namespace {
 
+using testsupport::ScopedEnvironment;
+
 constexpr DWORD kStartTimeout = 20000;
 constexpr DWORD kExitTimeout = 20000;
 constexpr char kBookId[] = "pwve2etools";
-
-// An environment variable of this process (and so of the launcher it starts) for the test's time.
-class ScopedEnvironment {
-public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    ::SetEnvironmentVariableA(name, value.c_str());
-  }
-  ~ScopedEnvironment() { ::SetEnvironmentVariableA(name_, nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-  const char* name_;
-};
 
 std::string SystemFolder() {
   char folder[MAX_PATH + 1] = {};
@@ -159,9 +148,11 @@ struct OpenedBook {
   OpenedBook() {
     book.WriteBook("<title>Tools</title>", kBookId);
   }
-  void Start() {
+  // True when the launcher window came up.
+  bool Start() {
     launcher = std::make_unique<LauncherProcess>(book.Exe());
     window = launcher->WaitForMainWindow(kStartTimeout);
+    return window != nullptr;
   }
   void Command(WPARAM command) const { ::PostMessageA(window, WM_SYSCOMMAND, command, 0); }
   void CloseAndExpectZero() {
@@ -179,8 +170,7 @@ TEST(ToolsE2e, CalculatorCommandStartsTheCalculatorAndASecondOneRaisesIt) {
   LogFile log;
   ScopedEnvironment logName("PWV_CALC_LOG", log.Path());
   OpenedBook opened;
-  opened.Start();
-  ASSERT_NE(nullptr, opened.window) << "no launcher window";
+  ASSERT_TRUE(opened.Start()) << "no launcher window";
 
   opened.Command(1528);
   ASSERT_TRUE(WaitFor([] { return WindowsOfClass("CalcFrame").size() == 1; })) << "no calculator window";
@@ -203,8 +193,7 @@ TEST(ToolsE2e, WithoutCalcInTheSystemFolderTheMessageIsShownEvenWithOneBesideThe
   OpenedBook opened;
   // A program of that name in the book's folder (the launcher's current folder) is never started.
   ASSERT_TRUE(::CopyFileA(WindowsPath(PWV_FIXTURE_CALC).c_str(), (opened.book.Path() + "Calc.exe").c_str(), FALSE));
-  opened.Start();
-  ASSERT_NE(nullptr, opened.window) << "no launcher window";
+  ASSERT_TRUE(opened.Start()) << "no launcher window";
 
   opened.Command(1528);
   const auto box = opened.launcher->WaitForMessageBox(kStartTimeout);
@@ -223,8 +212,7 @@ TEST(ToolsE2e, CalculatorWithoutWindowIsStartedAgainAndEndedAtClose) {
   ScopedEnvironment logName("PWV_CALC_LOG", log.Path());
   ScopedEnvironment windowless("PWV_CALC_WINDOWLESS", "1");
   OpenedBook opened;
-  opened.Start();
-  ASSERT_NE(nullptr, opened.window) << "no launcher window";
+  ASSERT_TRUE(opened.Start()) << "no launcher window";
 
   opened.Command(1528);
   ASSERT_TRUE(WaitFor([&] { return log.Count("started") == 1; }));
@@ -241,8 +229,7 @@ TEST(ToolsE2e, WhiteBoardCommandShowsOneCentredWindowPlayingTheMovie) {
   LogFile log;
   ScopedEnvironment logName("PWV_PLAYER_LOG", log.Path());
   OpenedBook opened;
-  opened.Start();
-  ASSERT_NE(nullptr, opened.window) << "no launcher window";
+  ASSERT_TRUE(opened.Start()) << "no launcher window";
 
   opened.Command(1527);
   HWND board = nullptr;
@@ -287,8 +274,7 @@ TEST(ToolsE2e, WhiteBoardCommandShowsOneCentredWindowPlayingTheMovie) {
 
 TEST(ToolsE2e, AboutCommandShowsTheAboutWindowAndEscClosesIt) {
   OpenedBook opened;
-  opened.Start();
-  ASSERT_NE(nullptr, opened.window) << "no launcher window";
+  ASSERT_TRUE(opened.Start()) << "no launcher window";
 
   opened.Command(1526);
   HWND about = nullptr;

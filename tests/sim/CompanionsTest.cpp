@@ -53,6 +53,15 @@ HWND ShowWindowOf(const ProcessInformation& record, const char* windowClass) {
   return sim::AddWindow(windowClass, u"companion", record.dwProcessId, 77);
 }
 
+// A fresh machine with a launcher whose companion runs and shows its main window.
+platform::FormPtr<TfmLauncher> LauncherWithRunningCompanion(const CompanionCase& c, HWND& window) {
+  sim::Reset();
+  auto launcher = platform::CreateForm<TfmLauncher>();
+  (launcher.get()->*c.open)();
+  window = ShowWindowOf((launcher.get()->*c.record)(), c.windowClass);
+  return launcher;
+}
+
 }  // namespace
 
 TEST(Companions, FirstRequestStartsTheProgramFromTheSystemFolder) {
@@ -76,10 +85,8 @@ TEST(Companions, FirstRequestStartsTheProgramFromTheSystemFolder) {
 TEST(Companions, RequestWhileItRunsRaisesItsWindowInsteadOfStartingAnother) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sim::Reset();
-    auto launcher = platform::CreateForm<TfmLauncher>();
-    (launcher.get()->*c.open)();
-    const HWND window = ShowWindowOf((launcher.get()->*c.record)(), c.windowClass);
+    HWND window = 0;
+    auto launcher = LauncherWithRunningCompanion(c, window);
     sim::ClearCallLog();
     (launcher.get()->*c.open)();
     EXPECT_EQ(1u, sim::Processes().size());
@@ -147,10 +154,8 @@ TEST(Companions, FailureTextsComeFromTheStringTable) {
 TEST(Companions, CloseAsksTheWindowToCloseAndDoesNotWait) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sim::Reset();
-    auto launcher = platform::CreateForm<TfmLauncher>();
-    (launcher.get()->*c.open)();
-    const HWND window = ShowWindowOf((launcher.get()->*c.record)(), c.windowClass);
+    HWND window = 0;
+    auto launcher = LauncherWithRunningCompanion(c, window);
     (launcher.get()->*c.close)();
     ASSERT_EQ(1u, sim::PostedMessages().size());
     EXPECT_EQ(window, sim::PostedMessages()[0].window);

@@ -18,11 +18,14 @@
 #include "platform/Flash.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 #include "tools/Companions.h"
 #include "tools/WhiteBoardHost.h"
 
 namespace {
+
+using testsupport::ScopedEnvironment;
 
 using namespace std::chrono_literals;
 
@@ -84,19 +87,6 @@ public:
 
 private:
   static constexpr char kKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}\\InprocServer32";
-};
-
-class ScopedEnvironment {
-public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    ::SetEnvironmentVariableA(name, value.c_str());
-  }
-  ~ScopedEnvironment() { ::SetEnvironmentVariableA(name_, nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-  const char* name_;
 };
 
 // COM for the test's thread, as the program's start-up gives it.
