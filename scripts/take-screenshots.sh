@@ -10,16 +10,21 @@ rm -rf "$shots"
 mkdir -p "$shots" docs/screenshots
 i686-w64-mingw32-g++-posix -std=c++20 -O2 -static -o "$shots/shoot.exe" scripts/screenshots/Shoot.cpp -lgdi32 -luser32
 
-# The launcher and the program that drives it share one display.
+# The launcher and the program that drives it share one Wine desktop, which draws the windows'
+# frames (Xvfb has no window manager).
 cat > "$shots/run.sh" <<'INNER'
 set -u
-wine "$1" >/dev/null 2>&1 &
+# Start the Wine session first: two programs starting it at once can lose one of them.
+wine cmd /c exit >/dev/null 2>&1
+wine explorer /desktop=pwv,1600x1000 "$1" >/dev/null 2>&1 &
 launcher=$!
-wine "$2" "$3"
+sleep 5
+wine explorer /desktop=pwv,1600x1000 "$2" "$3"
 code=$?
 wait "$launcher"
 exit $code
 INNER
+wineserver -k 2>/dev/null || true
 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$shots/run.sh" "$book/pagewickvantro.exe" "$shots/shoot.exe" "$(winepath -w "$shots")"
 wineserver -w
 

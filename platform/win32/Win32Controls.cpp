@@ -16,6 +16,7 @@ namespace win32 = platform::win32;
 constexpr wchar_t kPanelClass[] = L"PwvPanel";
 constexpr wchar_t kLabelClass[] = L"PwvLabel";
 constexpr wchar_t kImageClass[] = L"PwvImage";
+constexpr UINT kLabelFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
 
 ::HWND W(HWND window) { return reinterpret_cast<::HWND>(window); }
 
@@ -127,8 +128,7 @@ LRESULT CALLBACK LabelProc(::HWND window, UINT message, WPARAM wParam, LPARAM lP
         const std::wstring text = win32::ToW(label->Caption());
         ::RECT r;
         ::GetClientRect(window, &r);
-        ::DrawTextW(paint.ps.hdc, text.c_str(), static_cast<int>(text.size()), &r,
-                    DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        ::DrawTextW(paint.ps.hdc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFormat);
         ::SelectObject(paint.ps.hdc, old);
         return 0;
       }
@@ -183,12 +183,14 @@ void TLabel::AutoSize() {
   const ::HDC dc = ::GetDC(nullptr);
   const ::HGDIOBJ old = ::SelectObject(dc, impl_->Font(*this));
   const std::wstring text = win32::ToW(Caption());
-  SIZE size{};
-  ::GetTextExtentPoint32W(dc, text.empty() ? L" " : text.c_str(),
-                          text.empty() ? 1 : static_cast<int>(text.size()), &size);
+  // Measured as it is drawn. Some fonts' last glyph reaches past its advance (seen under Wine),
+  // so the label keeps half a line height of room after the text.
+  ::RECT r{0, 0, 0, 0};
+  ::DrawTextW(dc, text.empty() ? L" " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()), &r,
+              kLabelFormat | DT_CALCRECT);
   ::SelectObject(dc, old);
   ::ReleaseDC(nullptr, dc);
-  SetBounds(Left(), Top(), text.empty() ? 0 : size.cx, size.cy);
+  SetBounds(Left(), Top(), text.empty() ? 0 : r.right + r.bottom / 2, r.bottom);
 }
 
 void TLabel::SetHint(const std::u16string& hint) {

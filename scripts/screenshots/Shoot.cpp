@@ -15,6 +15,15 @@ struct Search {
   long area = 0;
 };
 
+BOOL CALLBACK List(HWND window, LPARAM) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  char name[64] = {}, text[128] = {};
+  ::GetClassNameA(window, name, 64);
+  ::GetWindowTextA(window, text, 128);
+  std::printf("  visible: %s \"%s\"\n", name, text);
+  return TRUE;
+}
+
 BOOL CALLBACK Check(HWND window, LPARAM param) {
   auto& search = *reinterpret_cast<Search*>(param);
   wchar_t name[64] = {};
@@ -37,12 +46,13 @@ BOOL CALLBACK Check(HWND window, LPARAM param) {
 }
 
 HWND WaitForWindow(const std::wstring& caption) {
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     Search search{caption};
     ::EnumWindows(Check, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
     ::Sleep(50);
   }
+  ::EnumWindows(List, 0);
   return nullptr;
 }
 
