@@ -10,12 +10,17 @@
 #include "platform/Ui.h"
 #include "platform/Windows.h"
 
-// System command of the "About Us" entry of the system menu.
+// System commands of the launcher window: "About Us" has an entry in the system menu; the
+// whiteboard and the calculator come only from other programs.
 inline constexpr platform::WPARAM kAboutCommand = 1526;
+inline constexpr platform::WPARAM kWhiteBoardCommand = 1527;
+inline constexpr platform::WPARAM kCalculatorCommand = 1528;
 // Any process may send this to raise the launcher (wParam and lParam are ignored).
 inline constexpr platform::UINT WM_PWV_BRING_TO_FRONT = 0x0400 + 108;
 // Shown until the book's title is known, and in place of an empty title.
 inline constexpr char16_t kDefaultTitle[] = u"Pagewick Vantro";
+
+class TWhiteBoard;
 
 class TfmLauncher : public platform::TForm {
 public:
@@ -44,12 +49,31 @@ public:
   // Restores the program when minimised and brings its window to the front.
   void BringToFront();
 
+  // Companion programs: started, or raised when they run; closed with the window.
+  void OpenNotepad();
+  void OpenCalculator();
+  void CloseNotepad();
+  void CloseCalculator();
+  // Opens a file or address with the shell's program for it; failures are not reported.
+  void OpenResource(const std::string& path);
+  // Shows the launcher's one whiteboard window, made on first use, raised afterwards.
+  void ShowWhiteBoard();
+  // Shows the About window modally.
+  void ShowAbout();
+  // Runs a system command of the launcher's own; false for any other command, which gets the
+  // standard handling.
+  bool RunSystemCommand(platform::WPARAM command);
+
   const std::string& Pn() const { return FPn; }
   bool InternalUse() const { return FInternalUse; }
   const TLaunchingPageParams& Params() const { return FParams; }
   platform::TWebBrowser* Browser() const { return FBrowser.get(); }
   platform::TEdit& MockEdit() { return edtMock; }
   platform::TTimer& CheckAppIdTimer() { return tmCheckAppId; }
+  const platform::ProcessInformation& NotepadProcess() const { return FNotepadProcess; }
+  const platform::ProcessInformation& CalculatorProcess() const { return FCalculatorProcess; }
+  // Null until the first whiteboard request.
+  TWhiteBoard* WhiteBoard() const { return FWhiteBoard.get(); }
 
   void FormCreate() override;
   void FormShow() override;
@@ -72,4 +96,5 @@ private:
   platform::ProcessInformation FNotepadProcess;
   platform::ProcessInformation FCalculatorProcess;
   std::unique_ptr<platform::TWebBrowser> FBrowser;
+  platform::FormPtr<TWhiteBoard> FWhiteBoard;
 };

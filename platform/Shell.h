@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "platform/Windows.h"
 
 namespace platform {
 
@@ -35,5 +36,10 @@ HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list);
 // SHGetPathFromIDListA into a zero-filled buffer of 1025 characters; path is the buffer's text
 // up to its first NUL (empty when the location has no file-system path).
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path);
+
+// ShellExecuteA: verb, parameters and directory may be null (none). The result is the system's
+// instance value: greater than 32 on success, an error code otherwise.
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand);
 
 }  // namespace platform

@@ -16,6 +16,8 @@ struct Shell {
   std::map<int, std::optional<std::string>> folders;
   std::map<std::intptr_t, int> lists;  // item-id list -> folder identifier
   std::intptr_t nextList = 0x1000;
+  std::vector<sim::ShellExecution> executions;
+  int failExecute = 0;
 };
 Shell shell;
 
@@ -59,6 +61,24 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   if (folder == shell.folders.end() || !folder->second) return false;
   path = *folder->second;
   return true;
+}
+
+}  // namespace platform
+
+namespace sim {
+std::vector<ShellExecution> ShellExecutions() { return shell.executions; }
+void FailShellExecute(int result) { shell.failExecute = result; }
+}  // namespace sim
+
+namespace platform {
+
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand) {
+  auto text = [](const char* value) {
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  shell.executions.push_back({owner, text(verb), file, text(parameters), text(directory), showCommand});
+  return shell.failExecute != 0 ? shell.failExecute : 42;
 }
 
 }  // namespace platform

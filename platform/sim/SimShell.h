@@ -1,6 +1,10 @@
 // Control of the simulated shell folders.
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/Windows.h"
 
 namespace sim {
 
@@ -16,5 +20,18 @@ void RemoveShellFolder(int csidl);
 void SetShellFolderWithoutPath(int csidl);
 // Item-id lists handed out and not yet freed through the shell's allocator.
 int LiveItemIdLists();
+
+// Every ShellExecuteA since the reset, in order; each one succeeds (result 42) unless failed below.
+struct ShellExecution {
+  platform::HWND owner = 0;
+  std::optional<std::string> verb;  // nothing: a null verb
+  std::string file;
+  std::optional<std::string> parameters;
+  std::optional<std::string> directory;
+  int showCommand = 0;
+};
+std::vector<ShellExecution> ShellExecutions();
+// ShellExecuteA returns this (2 = file not found) from now on; 0: succeed.
+void FailShellExecute(int result);
 
 }  // namespace sim

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "platform/Shell.h"
@@ -34,6 +35,13 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   const BOOL ok = ::SHGetPathFromIDListA(Raw(list), buffer);
   path = buffer;
   return ok != FALSE;
+}
+
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand) {
+  const ::HINSTANCE result = ::ShellExecuteA(reinterpret_cast<::HWND>(owner), verb, file.c_str(),
+                                             parameters, directory, showCommand);
+  return reinterpret_cast<std::intptr_t>(result);
 }
 
 }  // namespace platform
