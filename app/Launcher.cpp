@@ -81,9 +81,20 @@ void TfmLauncher::FormDestroy() {
   SaveUserData(folder, FParams.BookId);
 }
 
-bool TfmLauncher::HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+bool TfmLauncher::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   if (message == WM_PWV_BRING_TO_FRONT) {
     BringToFront();
+    result = 0;
+    return true;
+  }
+  if (message == WM_PWV_FLIP_TO_PAGE) {
+    FlipToPage(wParam);
+    result = 0;
+    return true;
+  }
+  // The command is compared whole, not masked as the standard commands are.
+  if (message == WM_SYSCOMMAND && wParam == kDiagnosticsCommand) {
+    CommandDiagnostics();
     result = 0;
     return true;
   }
@@ -97,6 +108,3 @@ void TfmLauncher::BringToFront() {
   // The application window carries the task-bar button and owns this window.
   ForceForeground(ApplicationHandle());
 }
-
-// The page's requests are polled here (twice a second once the window is shown).
-void TfmLauncher::tmCheckAppIdTimer() {}

@@ -1,3 +1,9 @@
 // Resource identifiers of pagewickvantro.exe.
 #pragma once
 #define IDS_ABOUT_US 1001
+// File-dialog filters of the file import, by the kind the page asks for.
+#define IDS_FILTER_IMAGES 1101
+#define IDS_FILTER_VIDEO 1102
+#define IDS_FILTER_AUDIO 1103
+#define IDS_FILTER_DOCUMENTS 1104
+#define IDS_FILTER_ANY 1105

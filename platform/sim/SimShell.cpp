@@ -16,6 +16,7 @@ struct Shell {
   std::map<int, std::optional<std::string>> folders;
   std::map<std::intptr_t, int> lists;  // item-id list -> folder identifier
   std::intptr_t nextList = 0x1000;
+  std::vector<sim::ShellExecuteRecord> executions;
 };
 Shell shell;
 
@@ -33,6 +34,7 @@ namespace sim {
 void SetShellFolder(int csidl, const std::string& path) { shell.folders[csidl] = path; }
 void RemoveShellFolder(int csidl) { shell.folders.erase(csidl); }
 void SetShellFolderWithoutPath(int csidl) { shell.folders[csidl] = std::nullopt; }
+std::vector<ShellExecuteRecord> ShellExecutions() { return shell.executions; }
 int LiveItemIdLists() { return static_cast<int>(shell.lists.size()); }
 }  // namespace sim
 
@@ -46,6 +48,12 @@ HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list) {
   shell.lists[id] = csidl;
   list = ItemIdList{id};
   return 0;
+}
+
+bool ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
+                   const std::string& parameters, const std::string& directory, int showCommand) {
+  shell.executions.push_back({owner, verb, file, parameters, directory, showCommand});
+  return true;
 }
 
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {

@@ -1,6 +1,9 @@
 // Control of the simulated shell folders.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/Windows.h"
 
 namespace sim {
 
@@ -14,6 +17,16 @@ void SetShellFolder(int csidl, const std::string& path);
 void RemoveShellFolder(int csidl);
 // The location is found, but it has no file-system path (SHGetPathFromIDListA fails).
 void SetShellFolderWithoutPath(int csidl);
+// ShellExecuteA calls since the reset, in order; every call succeeds.
+struct ShellExecuteRecord {
+  platform::HWND owner = 0;
+  std::string verb;
+  std::string file;
+  std::string parameters;
+  std::string directory;
+  int showCommand = 0;
+};
+std::vector<ShellExecuteRecord> ShellExecutions();
 // Item-id lists handed out and not yet freed through the shell's allocator.
 int LiveItemIdLists();
 

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "platform/Shell.h"
@@ -22,6 +23,15 @@ HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list) {
   const ::HRESULT hr = ::SHGetSpecialFolderLocation(nullptr, csidl, &pidl);
   if (SUCCEEDED(hr)) list = ItemIdList{reinterpret_cast<std::intptr_t>(pidl)};
   return hr;
+}
+
+bool ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
+                   const std::string& parameters, const std::string& directory, int showCommand) {
+  const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+  const HINSTANCE result =
+      ::ShellExecuteA(reinterpret_cast<::HWND>(owner), text(verb), text(file), text(parameters),
+                      text(directory), showCommand);
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
