@@ -10,6 +10,7 @@
 
 #include "E2eSupport.h"
 #include "StandinPage.h"
+#include "support/ComboBoxTexts.h"
 
 using namespace e2e;
 
@@ -96,20 +97,6 @@ protected:
   HWND window = nullptr;
 };
 
-std::vector<std::string> ComboTexts(HWND combo) {
-  std::vector<std::string> texts;
-  const auto count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    // Wide: another process's combo box answers in UTF-16 whatever the caller asks.
-    wchar_t text[512] = {};
-    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    char narrow[1024] = {};
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-    texts.push_back(narrow);
-  }
-  return texts;
-}
-
 TEST_F(PageBridgeE2e, FlipToPageMessageCallsThePage) {
   Start();
   DWORD_PTR result = 1;
@@ -166,7 +153,7 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ((std::vector<std::string>{
                 "Documentation Files (*.pdf; *.doc;*.docx;*.ppt; *.pptx; *.xls; *.xlsx)", "Any Files (*.*)"}),
-            ComboTexts(::GetDlgItem(dialog, kFilterCombo)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
   // Type the path and press Open.
   const std::string chosen = book.Path() + "incoming\\photo.jpg";
   ::SendMessageA(::GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
@@ -183,7 +170,7 @@ TEST_F(PageBridgeE2e, CancelledImportAnswersFalse) {
   const HWND dialog = WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ((std::vector<std::string>{"Image Files(*.jpg;*.jpeg;*.gif;*.png)"}),
-            ComboTexts(::GetDlgItem(dialog, kFilterCombo)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|tag-9|false||0|0")) << ::testing::PrintToString(page->Log());
 }

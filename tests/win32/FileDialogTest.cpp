@@ -12,6 +12,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
+#include "support/ComboBoxTexts.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -62,20 +63,6 @@ private:
   std::thread thread_;
 };
 
-std::vector<std::string> ComboTexts(HWND combo) {
-  std::vector<std::string> texts;
-  const auto count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    // Wide: another process's combo box answers in UTF-16 whatever the caller asks.
-    wchar_t text[512] = {};
-    ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    char narrow[1024] = {};
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-    texts.push_back(narrow);
-  }
-  return texts;
-}
-
 std::string CurrentFolder() {
   char buffer[MAX_PATH + 1] = {};
   ::GetCurrentDirectoryA(MAX_PATH + 1, buffer);
@@ -91,7 +78,7 @@ TEST(Win32FileDialog, TypedPathIsChosenAndTheCurrentFolderStays) {
   bool answered = false;
   {
     DialogAnswer answer([&](HWND dialog) {
-      filters = ComboTexts(::GetDlgItem(dialog, kFilterCombo));
+      filters = testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo));
       const std::string path = folder + "picked.txt";
       ::SendMessageA(::GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
       ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
