@@ -151,6 +151,7 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
   Request(2, "ActionParam1 = \"4\"; ActionParam2 = \"" + folderUrl + "\"; ActionParam3 = 'say \"hi\" it\\'s \\\\ 1';");
   const HWND dialog = WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
+  EXPECT_EQ(window, ::GetWindow(dialog, GW_OWNER));
   EXPECT_EQ((std::vector<std::string>{
                 "Documentation Files (*.pdf; *.doc;*.docx;*.ppt; *.pptx; *.xls; *.xlsx)", "Any Files (*.*)"}),
             testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
