@@ -89,6 +89,11 @@ bool TfmLauncher::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
     result = 0;
     return true;
   }
+  if (message == WM_PWV_FLIP_TO_PAGE) {
+    FlipToPage(wParam);
+    result = 0;
+    return true;
+  }
   if (message == WM_SYSCOMMAND && RunSystemCommand(wParam)) {
     result = 0;
     return true;
@@ -103,6 +108,3 @@ void TfmLauncher::BringToFront() {
   // The application window carries the task-bar button and owns this window.
   ForceForeground(ApplicationHandle());
 }
-
-// The page's requests are polled here (twice a second once the window is shown).
-void TfmLauncher::tmCheckAppIdTimer() {}

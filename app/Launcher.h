@@ -1,6 +1,7 @@
 // The launcher window: the program's only main window. It fills the desktop work area, hosts the
 // browser in which the book runs and holds the launcher's state.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ inline constexpr platform::WPARAM kWhiteBoardCommand = 1527;
 inline constexpr platform::WPARAM kCalculatorCommand = 1528;
 // Any process may send this to raise the launcher (wParam and lParam are ignored).
 inline constexpr platform::UINT WM_PWV_BRING_TO_FRONT = 0x0400 + 108;
+// Any process may send this to raise the launcher and show a page of the book (wParam).
+inline constexpr platform::UINT WM_PWV_FLIP_TO_PAGE = 0x0400 + 112;
+// System command of the diagnostic read-out of two page variables (no menu entry carries it).
+inline constexpr platform::WPARAM kDiagnosticsCommand = 1525;
 // Shown until the book's title is known, and in place of an empty title.
 inline constexpr char16_t kDefaultTitle[] = u"Pagewick Vantro";
 
@@ -49,6 +54,25 @@ public:
   // Restores the program when minimised and brings its window to the front.
   void BringToFront();
 
+  // Script bridge (bridge/): statements run in the page's window, reads of its variables.
+  // A failing Document read raises from all of them; the integer reads give 0 for every other
+  // failure, the text reads raise it.
+  void RunPageScript(const std::string& statement);
+  std::int32_t GetExternalAppId();
+  std::int32_t GetActionId();
+  std::string GetUiLanguage();
+  std::string GetActionParam1();
+  std::string GetActionParam2();
+  std::string GetActionParam3();
+  std::string GetActionParam4();
+  // Message WM_PWV_FLIP_TO_PAGE: to the front, then the page is asked to show page wParam.
+  void FlipToPage(platform::WPARAM page);
+  // System command 1525: page 3, then ExternalAppId and uiLanguage in two message boxes.
+  void CommandDiagnostics();
+  // Carries out one request of the page (ActionId and ActionParam1 to ActionParam4).
+  void TakeAction(std::int32_t actionId, const std::string& param1, const std::string& param2,
+                  const std::string& param3, const std::string& param4);
+
   // Companion programs: started, or raised when they run; closed with the window.
   void OpenNotepad();
   void OpenCalculator();
@@ -80,11 +104,18 @@ public:
   void FormDestroy() override;
   bool HandleMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                      platform::LRESULT& result) override;
+  bool WantChildKey(platform::HWND child, platform::UINT message, platform::WPARAM wParam,
+                    platform::LPARAM lParam) override;
 
 private:
   void tmCheckAppIdTimer();
   void PlaceOverWorkArea();
   void AddAboutToSystemMenu();
+  std::int32_t ReadPageInteger(const std::u16string& name);
+  std::string ReadPageText(const std::u16string& name);
+  void RunCommand(const std::string& kind, const std::string& command);
+  void OpenResourceFile(const std::string& location);
+  void ImportFile(const std::string& kind, const std::string& folder, const std::string& tag);
 
   // Components of the window's design.
   platform::TEdit edtMock;

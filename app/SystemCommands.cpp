@@ -5,6 +5,7 @@
 
 bool TfmLauncher::RunSystemCommand(platform::WPARAM command) {
   switch (command) {
+    case kDiagnosticsCommand: CommandDiagnostics(); return true;
     case kAboutCommand: ShowAbout(); return true;
     case kWhiteBoardCommand: ShowWhiteBoard(); return true;
     case kCalculatorCommand: OpenCalculator(); return true;

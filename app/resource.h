@@ -5,3 +5,9 @@
 #define IDS_CALCULATOR_CANNOT_LAUNCH 1003
 // The About window's logo (170 x 80).
 #define IDB_ABOUT_LOGO 2001
+// File-dialog filters of the file import, by the kind the page asks for.
+#define IDS_FILTER_IMAGES 1101
+#define IDS_FILTER_VIDEO 1102
+#define IDS_FILTER_AUDIO 1103
+#define IDS_FILTER_DOCUMENTS 1104
+#define IDS_FILTER_ANY 1105

@@ -68,6 +68,8 @@ bool DeleteFileA(const std::string& path);
 bool CreateDirectoryA(const std::string& path);
 bool RemoveDirectoryA(const std::string& path);
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists);
+// The Unicode copy, for paths that the ANSI code page can't hold.
+bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists);
 
 // Current directory of the process; the empty text on failure.
 std::string GetCurrentDirectoryA();

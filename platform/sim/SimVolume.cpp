@@ -323,6 +323,11 @@ bool CopyFileA(const std::string& existing, const std::string& target, bool fail
   return true;
 }
 
+// The simulated volume keeps ANSI names: a unit that code page 1252 can't hold names no file.
+bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists) {
+  return CopyFileA(sim::EncodeAnsi(existing), sim::EncodeAnsi(target), failIfExists);
+}
+
 std::string GetCurrentDirectoryA() {
   std::string out = vol.current[0];
   for (size_t i = 1; i < vol.current.size(); ++i) out += "\\" + vol.current[i];

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/FileSystem.h"
+#include "platform/win32/Wide.h"
 
 namespace platform {
 namespace {
@@ -70,6 +71,11 @@ bool CreateDirectoryA(const std::string& path) { return ::CreateDirectoryA(path.
 bool RemoveDirectoryA(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != FALSE; }
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
   return ::CopyFileA(existing.c_str(), target.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+}
+
+bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists) {
+  return ::CopyFileW(win32::ToW(existing).c_str(), win32::ToW(target).c_str(),
+                     failIfExists ? TRUE : FALSE) != FALSE;
 }
 
 std::string GetCurrentDirectoryA() {

@@ -13,8 +13,7 @@
 namespace e2e {
 namespace {
 
-constexpr char kPlayerClassKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
-constexpr char kPlayerServerKey[] = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}\\InprocServer32";
+constexpr char kPlayerClassId[] = "{D27CDB6E-AE6D-11cf-96B8-444553540000}";
 
 std::string Backslashes(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
@@ -166,15 +165,19 @@ void BookFolder::WriteBook(const std::string& titleLine, const std::string& book
   MakeFolders(DataFolder().substr(0, DataFolder().size() - 1));
 }
 
-// --- PlayerRegistration ---------------------------------------------------------------------------
+// --- ServerRegistration ---------------------------------------------------------------------------
 
-PlayerRegistration::PlayerRegistration(const std::string& playerFile) {
+PlayerRegistration::PlayerRegistration(const std::string& playerFile)
+    : ServerRegistration(kPlayerClassId, playerFile) {}
+
+ServerRegistration::ServerRegistration(const std::string& clsid, const std::string& file)
+    : classKey_("CLSID\\" + clsid), serverKey_("CLSID\\" + clsid + "\\InprocServer32") {
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, kPlayerClassKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, classKey_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
     hadClassKey_ = true;
     ::RegCloseKey(key);
   }
-  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, kPlayerServerKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, serverKey_.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
     char value[1024] = {};
     DWORD size = sizeof value - 1;
     DWORD type = 0;
@@ -184,29 +187,29 @@ PlayerRegistration::PlayerRegistration(const std::string& playerFile) {
     }
     ::RegCloseKey(key);
   }
-  if (playerFile.empty()) {
-    if (hadValue_ && ::RegOpenKeyExA(HKEY_CLASSES_ROOT, kPlayerServerKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+  if (file.empty()) {
+    if (hadValue_ && ::RegOpenKeyExA(HKEY_CLASSES_ROOT, serverKey_.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
       ::RegDeleteValueA(key, nullptr);
       ::RegCloseKey(key);
     }
     return;
   }
-  if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, kPlayerServerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+  if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, serverKey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
-    throw std::runtime_error("cannot register the stand-in player");
-  ::RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(playerFile.c_str()),
-                   static_cast<DWORD>(playerFile.size() + 1));
+    throw std::runtime_error("cannot register " + file);
+  ::RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(file.c_str()),
+                   static_cast<DWORD>(file.size() + 1));
   ::RegCloseKey(key);
 }
 
-PlayerRegistration::~PlayerRegistration() {
+ServerRegistration::~ServerRegistration() {
   if (!hadClassKey_) {
-    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, kPlayerServerKey);
-    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, kPlayerClassKey);
+    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, serverKey_.c_str());
+    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, classKey_.c_str());
     return;
   }
   HKEY key = nullptr;
-  if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, kPlayerServerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+  if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, serverKey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
     return;
   if (hadValue_)

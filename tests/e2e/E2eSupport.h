@@ -50,20 +50,29 @@ private:
   std::string path_;
 };
 
-// The player control's registration (HKCR\CLSID\{D27CDB6E-...}\InprocServer32) set to a file or
+// An in-process server's registration (HKCR\CLSID\<clsid>\InprocServer32) set to a file or
 // removed for the test's time; what was there before is put back afterwards.
-class PlayerRegistration {
+class ServerRegistration {
 public:
-  // playerFile empty: no registration.
-  explicit PlayerRegistration(const std::string& playerFile);
-  ~PlayerRegistration();
-  PlayerRegistration(const PlayerRegistration&) = delete;
-  PlayerRegistration& operator=(const PlayerRegistration&) = delete;
+  // clsid with its braces; file empty: no registration.
+  ServerRegistration(const std::string& clsid, const std::string& file);
+  ~ServerRegistration();
+  ServerRegistration(const ServerRegistration&) = delete;
+  ServerRegistration& operator=(const ServerRegistration&) = delete;
 
 private:
+  std::string classKey_;
+  std::string serverKey_;
   bool hadClassKey_ = false;
   bool hadValue_ = false;
   std::string oldValue_;
+};
+
+// The player control's registration ({D27CDB6E-...}).
+class PlayerRegistration : public ServerRegistration {
+public:
+  // playerFile empty: no registration.
+  explicit PlayerRegistration(const std::string& playerFile);
 };
 
 // The player's local storage folder ("localhost" below the #SharedObjects folder of
