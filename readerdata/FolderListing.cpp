@@ -1,4 +1,5 @@
-// Listing a folder's files or subfolders, optionally at every depth, in pre-order.
+// Listing a folder's files or subfolders, optionally at every depth, in pre-order. A link to a
+// folder is listed as a folder but never entered (ForEachEntry gives nothing for it).
 #include <algorithm>
 
 #include "config/Paths.h"

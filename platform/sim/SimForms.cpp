@@ -228,6 +228,8 @@ void ReportException(const std::exception& error) {
 struct TForm::State {
   TFormDesign design;
   bool shownOnce = false;
+  // The form's own visibility (Show, Hide, the modal run), whatever ShowWindow did to its window.
+  bool visible = false;
   int modalDepth = 0;
 };
 
@@ -278,7 +280,7 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width + kFrameWidth, height + kFrameHeight);
 }
 
-bool TForm::Visible() const { return Entry(handle_).record.visible; }
+bool TForm::Visible() const { return state_->visible; }
 
 void TForm::Show() {
   if (Visible()) {
@@ -291,6 +293,7 @@ void TForm::Show() {
               Height());
   }
   state_->shownOnce = true;
+  state_->visible = true;
   if (live_) RunHandler([this] { FormShow(); });
   Entry(handle_).record.visible = true;
   Activate(handle_);
@@ -298,6 +301,7 @@ void TForm::Show() {
 
 void TForm::Hide() {
   if (!Visible()) return;
+  state_->visible = false;
   Entry(handle_).record.visible = false;
   auto& world = GetWorld();
   if (world.foreground == handle_) {

@@ -1,5 +1,5 @@
 // The simulated volume: a tree of folders and files with attributes, times, contents,
-// read-only media and files locked by other processes.
+// read-only media, files locked by other processes and links to folders.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -16,6 +16,11 @@ using namespace platform;
 
 namespace {
 constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_NOT_A_REPARSE_POINT = 4390;
+constexpr size_t kMaxPath = 260;
+// Links followed in a row before a path is given up (a loop of links).
+constexpr int kMaxLinkHops = 32;
 }
 
 namespace {
@@ -28,6 +33,10 @@ struct Node {
   std::string content;
   bool locked = false;
   bool readOnlyMedium = false;
+  // A link to a folder (a junction): a folder entry without children of its own; paths through
+  // it lead to the target, which need not exist.
+  bool link = false;
+  std::string target;
   Node* parent = nullptr;
   std::map<std::string, std::unique_ptr<Node>> children;  // key: upper-cased name
 };
@@ -98,26 +107,41 @@ std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
   return parts;
 }
 
-Node* Lookup(const std::vector<std::string>& parts) {
+Node* Lookup(const std::vector<std::string>& parts, bool followLast, int hops = 0);
+
+// What a link leads to; the node itself when it is no link.
+Node* Follow(Node* n, int hops) {
+  if (!n || !n->link) return n;
+  if (hops >= kMaxLinkHops) return nullptr;
+  auto parts = Resolve(n->target);
+  return parts ? Lookup(*parts, true, hops + 1) : nullptr;
+}
+
+// Links on the way are followed; the last element is the link itself unless followLast is set.
+Node* Lookup(const std::vector<std::string>& parts, bool followLast, int hops) {
   auto d = vol.drives.find(parts[0]);
   if (d == vol.drives.end()) return nullptr;
   Node* n = d->second.get();
   for (size_t i = 1; i < parts.size() && n; ++i) {
-    if (!n->dir) return nullptr;
+    n = Follow(n, hops);
+    if (!n || !n->dir) return nullptr;
     auto c = n->children.find(Key(parts[i]));
     n = c == n->children.end() ? nullptr : c->second.get();
   }
-  return n;
+  return followLast ? Follow(n, hops) : n;
 }
+
+Node* Lookup(const std::vector<std::string>& parts) { return Lookup(parts, false); }
 
 Node* Lookup(const std::string& path) {
   auto parts = Resolve(path);
   return parts ? Lookup(*parts) : nullptr;
 }
 
+// The folder that holds the last element, through links.
 Node* ParentOf(const std::vector<std::string>& parts) {
   if (parts.size() < 2) return nullptr;
-  return Lookup(std::vector<std::string>(parts.begin(), parts.end() - 1));
+  return Lookup(std::vector<std::string>(parts.begin(), parts.end() - 1), true);
 }
 
 bool WriteProtected(const Node* n) {
@@ -177,6 +201,11 @@ Node* EnsureFolders(const std::vector<std::string>& parts) {
   if (d == vol.drives.end()) d = vol.drives.emplace(parts[0], MakeDrive(parts[0])).first;
   Node* n = d->second.get();
   for (size_t i = 1; i < parts.size(); ++i) {
+    if (n->link) {
+      // Through a link to where it leads, when it leads somewhere.
+      Node* target = Follow(n, 0);
+      if (target && target->dir) n = target;
+    }
     auto c = n->children.find(Key(parts[i]));
     n = c == n->children.end() ? CreateChild(n, parts[i], true) : c->second.get();
   }
@@ -194,8 +223,10 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
   const std::string folderPart = cut == std::string::npos ? "" : p.substr(0, cut + 1);
   const std::string mask = cut == std::string::npos ? p : p.substr(cut + 1);
   if (mask.empty()) return FindHandle{(Fail(ERROR_FILE_NOT_FOUND), -1)};
+  // The ANSI functions take no longer path.
+  if (p.size() >= kMaxPath) return FindHandle{(Fail(ERROR_FILENAME_EXCED_RANGE), -1)};
   auto folderParts = Resolve(folderPart.empty() ? "." : folderPart);
-  Node* folder = folderParts ? Lookup(*folderParts) : nullptr;
+  Node* folder = folderParts ? Lookup(*folderParts, true) : nullptr;
   if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
   std::vector<FindData> found;
   found.reserve(folder->children.size() + 2);
@@ -250,7 +281,7 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes) {
   Node* n = Lookup(path);
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  const DWORD keep = n->dir ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  const DWORD keep = (n->dir ? FILE_ATTRIBUTE_DIRECTORY : 0) | (n->link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   n->attrs = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE)) | keep;
   if (!n->dir && n->attrs == 0) n->attrs = FILE_ATTRIBUTE_NORMAL;
@@ -286,7 +317,8 @@ bool RemoveDirectoryA(const std::string& path) {
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (!n->dir || !n->parent) return Fail(267);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  if (!n->children.empty()) return Fail(ERROR_DIR_NOT_EMPTY);
+  // As on Windows, a link goes by itself whatever lies behind it.
+  if (!n->children.empty() && !n->link) return Fail(ERROR_DIR_NOT_EMPTY);
   // Removing the current folder (or one above it) fails as on Windows: the process holds it open.
   if (vol.current.size() >= parts->size() &&
       std::equal(parts->begin(), parts->end(), vol.current.begin(),
@@ -296,8 +328,18 @@ bool RemoveDirectoryA(const std::string& path) {
   return true;
 }
 
+bool RemoveFolderLink(const std::string& path) {
+  Node* n = Lookup(path);
+  if (!n) return Fail(ERROR_FILE_NOT_FOUND);
+  if (!n->link) return Fail(ERROR_NOT_A_REPARSE_POINT);
+  if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  n->parent->children.erase(Key(n->name));
+  return true;
+}
+
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
-  Node* src = Lookup(existing);
+  auto sourceParts = Resolve(existing);
+  Node* src = sourceParts ? Lookup(*sourceParts, true) : nullptr;
   if (!src) return Fail(ERROR_FILE_NOT_FOUND);
   if (src->dir) return Fail(ERROR_ACCESS_DENIED);
   if (src->locked) return Fail(ERROR_SHARING_VIOLATION);
@@ -332,7 +374,7 @@ std::string GetCurrentDirectoryA() {
 
 bool SetCurrentDirectoryA(const std::string& path) {
   auto parts = Resolve(path);
-  Node* n = parts ? Lookup(*parts) : nullptr;
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
   if (!n) return Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
   if (!n->dir) return Fail(267);  // ERROR_DIRECTORY
   // Keep the names as stored, like Windows reports them.
@@ -376,7 +418,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::string LoadFileToMemory(const std::string& path) {
-  Node* n = Lookup(path);
+  auto parts = Resolve(path);
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
   if (!n || n->dir)
     throw EOSError("Cannot open file \"" + path + "\". The system cannot find the file specified",
                    ERROR_FILE_NOT_FOUND);
@@ -441,11 +484,25 @@ std::vector<std::string> ListTree(const std::string& folder) {
   auto walk = [&](auto& self, Node* n) -> void {
     for (auto& [k, c] : n->children) {
       out.push_back(FullPath(c.get()));
-      if (c->dir) self(self, c.get());
+      if (c->dir && !c->link) self(self, c.get());
     }
   };
   walk(walk, root);
   return out;
+}
+
+void AddLink(const std::string& path, const std::string& target) {
+  auto parts = Resolve(path);
+  if (!parts || parts->size() < 2) return;
+  Node* parent = EnsureFolders(std::vector<std::string>(parts->begin(), parts->end() - 1));
+  auto c = parent->children.find(Key(parts->back()));
+  Node* n = c == parent->children.end() ? CreateChild(parent, parts->back(), true) : c->second.get();
+  n->dir = true;
+  n->children.clear();
+  n->content.clear();
+  n->link = true;
+  n->target = target;
+  n->attrs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
 void SetReadOnlyMedium(const std::string& folder) {

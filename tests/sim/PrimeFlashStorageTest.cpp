@@ -2,6 +2,8 @@
 // the child's command line and its end.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ReaderDataFixture.h"
 #include "platform/Process.h"
 #include "platform/sim/SimApplication.h"
@@ -118,15 +120,81 @@ TEST_F(PrimeFlashStorageTest, AFolderMadeByTheMessagesOfAFailedStartStillCounts)
 TEST_F(PrimeFlashStorageTest, OpeningWithoutStorageRestoresOnceTheChildMadeIt) {
   sim::AddFile(kData + "\\BOOK1_notes.sol", "notes", t0);
   sim::ScriptProcess(CreatesStorageAt(7));
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "notes");
   EXPECT_TRUE(Child().terminated);
+}
+
+// Every road of the restore at open, with stored notes older than the player's file: only a
+// player file that was there before this run is kept; one that appeared while priming ran was made
+// by the internal-use instance's movie, empty, and must not be saved over the notes at close.
+TEST_F(PrimeFlashStorageTest, OnlyAPlayerFileFromBeforeTheRunSurvivesTheOpen) {
+  const std::string notes = "\\BOOK1_notes.sol";
+  const auto freshFile = [notes] { sim::AddFile(kStorage + notes, "fresh, empty", sim::Now()); };
+  struct Case {
+    const char* label;
+    std::function<void()> arrange;
+    const char* player;  // the player's file after the open; empty: none
+    size_t children;
+  };
+  const Case cases[] = {
+      {"storage there with notes a close did not save",
+       [&] { sim::AddFile(kStorage + notes, "unsaved notes", t0 + 60 * kSecond); }, "unsaved notes", 0},
+      {"storage there with an older file",
+       [&] { sim::AddFile(kStorage + notes, "old", t0 - 60 * kSecond); }, "stored", 0},
+      {"the child's movie makes the folder and a fresh file",
+       [&] {
+         sim::ProcessScript child;
+         child.onWait = [&](int wait) {
+           if (wait == 2) freshFile();
+         };
+         sim::ScriptProcess(child);
+       },
+       "stored", 1},
+      {"the child makes them and exits",
+       [&] {
+         sim::ProcessScript child;
+         child.onWait = [&](int wait) {
+           if (wait == 3) freshFile();
+         };
+         child.exitAtWait = 3;
+         sim::ScriptProcess(child);
+       },
+       "stored", 1},
+      {"the child cannot start; they appear while messages are processed",
+       [&] {
+         sim::ProcessScript child;
+         child.startError = platform::ERROR_FILE_NOT_FOUND;
+         sim::ScriptProcess(child);
+         sim::OnProcessMessages([&] {
+           if (!sim::Processes().empty() && !sim::Exists(kStorage)) freshFile();
+         });
+       },
+       "stored", 1},
+      {"the storage never appears", [] {}, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    sim::Reset();
+    SetUp();
+    sim::AddFile(kPerBook + notes, "stored", t0);
+    sim::AddFile(kData + notes, "stored", t0);
+    c.arrange();
+    RestoreUserDataAtOpen(kDataFolder, kBookId);
+    EXPECT_EQ(sim::FileContent(kStorage + notes), c.player);
+    EXPECT_EQ(sim::Processes().size(), c.children);
+    // The close saves what the player holds: the notes are never lost.
+    CloseBookData(kDataFolder, kBookId);
+    const std::string saved = *c.player ? c.player : "stored";
+    EXPECT_EQ(sim::FileContent(kPerBook + notes), saved);
+    EXPECT_EQ(sim::FileContent(kData + notes), saved);
+  }
 }
 
 TEST_F(PrimeFlashStorageTest, OpeningWhenTheFolderNeverAppearsCopiesNothing) {
   sim::AddFile(kData + "\\BOOK1_notes.sol", "notes", t0);
   const auto before = Snapshot();
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(Child().waits, 600);
 }
