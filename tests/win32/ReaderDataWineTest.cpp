@@ -370,7 +370,7 @@ TEST_F(FlashStorageOnDisk, RestoreAndSaveRoundTrip) {
   MakeFileAt(storage + "\\other.sol", "other", t);
 
   // Open: the newest stored copy of each of the book's files goes into the player's storage.
-  EXPECT_TRUE(RestoreUserData(dataFolder, bookId));
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Keep));
   EXPECT_EQ(Content(storage + notes), "data");
   EXPECT_EQ(Content(storage + only), "only");
   EXPECT_EQ(Content(storage + "\\other.sol"), "other");
@@ -388,10 +388,13 @@ TEST_F(FlashStorageOnDisk, RestoreAndSaveRoundTrip) {
     EXPECT_FALSE(Exists(store + "\\other.sol")) << store;
   }
 
-  // A session whose close never ran: the player's newer file stays at the next open.
+  // A session whose close never ran: the player's newer file stays at the next open, unless it
+  // was made during this run.
   MakeFileAt(storage + notes, "unsaved", Plus(t, 200));
-  EXPECT_TRUE(RestoreUserData(dataFolder, bookId));
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Keep));
   EXPECT_EQ(Content(storage + notes), "unsaved");
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Replace));
+  EXPECT_EQ(Content(storage + notes), "edited");
 }
 
 // --- Priming with this program as the internal-use instance ----------------------------------
@@ -428,6 +431,32 @@ TEST_F(FlashStorageOnDisk, PrimingWaitsForTheChildToMakeTheFolderAndEndsIt) {
   // The child was this program, started with the internal-use switch as its only argument.
   EXPECT_EQ(Content(shared + "\\XYZ\\child.txt"), platform::GetModuleFileNameA() + "\n/internalUse=1\n");
   EXPECT_TRUE(WaitUntil([] { return RunningChildren() == 0; }, 10));
+}
+
+TEST_F(FlashStorageOnDisk, AFreshFileMadeWhilePrimingGivesWayToTheStoredNotes) {
+  const std::string perBook = GetCustomizedFolder() + "\\" + bookId;
+  MakeFolder(dir + "Book\\files");
+  const std::string dataFolder = dir + "Book\\files\\..\\resources\\_mydata_\\";
+  const std::string data = dir + "Book\\resources\\_mydata_";
+  const std::string notes = "\\" + bookId + "_notes.sol";
+  const FILETIME t = At(2023, 1, 2, 3, 4, 6);
+  MakeFileAt(perBook + notes, "stored notes", t);
+  MakeFileAt(data + notes, "stored notes", t);
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", "rd_prime_fresh_file");
+  ::SetEnvironmentVariableA("PWV_TEST_BOOKID", bookId.c_str());
+  RestoreUserDataAtOpen(dataFolder, bookId);
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", nullptr);
+  ::SetEnvironmentVariableA("PWV_TEST_BOOKID", nullptr);
+  const std::string storage = FindFlashLocalStorage();
+  ASSERT_EQ(storage, shared + "\\XYZ\\localhost");
+  EXPECT_EQ(Content(storage + notes), "stored notes");
+  EXPECT_TRUE(WaitUntil([] { return RunningChildren() == 0; }, 10));
+  // The close saves what the player holds: the notes stay.
+  ASSERT_TRUE(IsFolderWritable(dataFolder));
+  ForceDirectories(dataFolder);
+  SaveUserData(dataFolder, bookId);
+  EXPECT_EQ(Content(perBook + notes), "stored notes");
+  EXPECT_EQ(Content(data + notes), "stored notes");
 }
 
 TEST_F(FlashStorageOnDisk, ProgramPathWithBlanksStartsTheRightProgram) {

@@ -181,6 +181,31 @@ TEST(UiForm, ShowingAVisibleFormModallyRaises) {
   EXPECT_EQ(log, (std::vector<std::string>{"create", "show"}));
 }
 
+TEST(UiForm, AWindowRestoredBeforeTheFormIsShownStillRunsModally) {
+  // Another program may restore the hidden window (the bring-to-front message) before the form is
+  // shown: the form's own visibility decides, as in a form framework, not the window's.
+  std::vector<std::string> log;
+  auto form = platform::CreateForm<KeyForm>(log);
+  const ::HWND window = W(form->Handle());
+  ::ShowWindow(window, SW_RESTORE);
+  EXPECT_TRUE(::IsWindowVisible(window));
+  EXPECT_FALSE(form->Visible());
+  bool ranVisible = false;
+  form->onTick = [&] {
+    ranVisible = form->Visible() && ::IsWindowVisible(window);
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    form->timer.SetEnabled(false);
+  };
+  form->timer.SetEnabled(true);
+  uitest::Watchdog watchdog(window, 15s);
+  EXPECT_EQ(form->ShowModal(), platform::mrCancel);
+  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_TRUE(ranVisible);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "show"}));
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(::IsWindowVisible(window));
+}
+
 TEST(UiForm, ModalRunDisablesTheProgramsOtherWindows) {
   std::vector<std::string> log;
   auto other = platform::CreateForm<EventForm>(log);
