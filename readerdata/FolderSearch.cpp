@@ -5,8 +5,6 @@
 
 namespace readerdata {
 
-namespace {
-
 // Asked without trailing separators: with one, the system would answer for what lies behind a link.
 bool IsLinkedFolder(std::string folder) {
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':')
@@ -14,12 +12,14 @@ bool IsLinkedFolder(std::string folder) {
   return IsLink(platform::GetFileAttributesA(folder));
 }
 
-}  // namespace
-
 void ForEachEntry(const std::string& folder, platform::DWORD filter,
                   const std::function<bool(const std::string&, platform::DWORD)>& visit) {
   // What lies behind a link may be anywhere, a link back into this tree included.
-  if (IsLinkedFolder(folder)) return;
+  if (!IsLinkedFolder(folder)) ForEachEntryOfFolder(folder, filter, visit);
+}
+
+void ForEachEntryOfFolder(const std::string& folder, platform::DWORD filter,
+                          const std::function<bool(const std::string&, platform::DWORD)>& visit) {
   const std::string pattern = (!folder.empty() && folder.back() == '\\' ? folder : folder + "\\") + "*.*";
   using namespace platform;
   constexpr DWORD kFiltered =

@@ -22,6 +22,12 @@ constexpr platform::DWORD kVisibleEntries = 16;
 // no search or clean-up ever enters one, so a walk never leaves the tree it was given.
 void ForEachEntry(const std::string& folder, platform::DWORD filter,
                   const std::function<bool(const std::string& name, platform::DWORD attributes)>& visit);
+// The same search without asking first whether the folder is a link: for a folder whose own
+// entry already said it is none (a walk that skips links asks no more per folder).
+void ForEachEntryOfFolder(const std::string& folder, platform::DWORD filter,
+                          const std::function<bool(const std::string& name, platform::DWORD attributes)>& visit);
+// The folder, named with or without trailing separators, is a link.
+bool IsLinkedFolder(std::string folder);
 
 bool IsDotEntry(const std::string& name);
 bool IsDirectory(platform::DWORD attributes);

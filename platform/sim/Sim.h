@@ -66,4 +66,16 @@ platform::FILETIME64 MakeFileTime(int year, int month, int day, int hour = 0, in
 // Directory entries handed out by FindFirstFileA / FindNextFileA since the last reset.
 std::uint64_t DirectoryEntriesRead();
 
+// Counts from now on the searches (FindFirstFileA) in the folder, existing or not, failed ones
+// included.
+void CountSearchesOf(const std::string& folder);
+std::uint64_t SearchesCounted();
+
+// Change notifications (FindFirstChangeNotificationA): a name added to or removed from a folder,
+// by the program or through this control API, signals the handles on that folder and those
+// watching a folder above it with its subtree. Handles still open:
+int OpenChangeNotifications();
+// While set, no change is signalled (a notification the system lost).
+void LoseChangeNotifications(bool lose);
+
 }  // namespace sim

@@ -1,5 +1,5 @@
 // The simulated volume: a tree of folders and files with attributes, times, contents,
-// read-only media, files locked by other processes and links to folders.
+// read-only media, files locked by other processes, links to folders and change notifications.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/FolderChanges.h"
 #include "platform/sim/Sim.h"
 #include "platform/sim/SimText.h"
 
@@ -41,6 +42,14 @@ struct Node {
   std::map<std::string, std::unique_ptr<Node>> children;  // key: upper-cased name
 };
 
+// A change-notification handle: the watched folder's path (upper-cased elements).
+struct Watch {
+  std::vector<std::string> keys;
+  bool subtree = false;
+  DWORD filter = 0;
+  bool signalled = false;
+};
+
 struct Volume {
   std::map<std::string, std::unique_ptr<Node>> drives;  // "C:"
   std::vector<std::string> current{"C:"};
@@ -50,6 +59,11 @@ struct Volume {
   std::string tempPath = "C:\\users\\reader\\Temp\\";
   std::map<std::intptr_t, std::pair<std::vector<FindData>, size_t>> searches;
   std::intptr_t nextSearch = 1;
+  std::map<std::intptr_t, Watch> watches;
+  std::intptr_t nextWatch = 1;
+  bool loseChanges = false;
+  std::vector<std::string> countedKeys;  // the folder whose searches are counted
+  std::uint64_t searchesCounted = 0;
 };
 
 Volume vol;
@@ -184,6 +198,31 @@ FindData DataOf(const Node& n, const std::string& name) {
   return d;
 }
 
+std::vector<std::string> KeysOf(const Node* n) {
+  std::vector<std::string> keys;
+  for (; n; n = n->parent) keys.push_back(Key(n->name));
+  return {keys.rbegin(), keys.rend()};
+}
+
+// A name was added to or removed from the folder: the watches on it, or above it with their
+// subtree, are signalled.
+void NotifyNameChange(const Node* folder, bool dir) {
+  if (vol.watches.empty() || vol.loseChanges) return;
+  const auto keys = KeysOf(folder);
+  for (auto& [id, watch] : vol.watches) {
+    if (!(watch.filter & (dir ? FILE_NOTIFY_CHANGE_DIR_NAME : FILE_NOTIFY_CHANGE_FILE_NAME))) continue;
+    if (keys.size() < watch.keys.size() || (!watch.subtree && keys.size() != watch.keys.size())) continue;
+    if (std::equal(watch.keys.begin(), watch.keys.end(), keys.begin())) watch.signalled = true;
+  }
+}
+
+void Erase(Node* n) {
+  Node* parent = n->parent;
+  const bool dir = n->dir;
+  parent->children.erase(Key(n->name));
+  NotifyNameChange(parent, dir);
+}
+
 Node* CreateChild(Node* parent, const std::string& name, bool dir) {
   auto n = std::make_unique<Node>();
   n->name = name;
@@ -193,6 +232,7 @@ Node* CreateChild(Node* parent, const std::string& name, bool dir) {
   n->parent = parent;
   Node* raw = n.get();
   parent->children[Key(name)] = std::move(n);
+  NotifyNameChange(parent, dir);
   return raw;
 }
 
@@ -226,6 +266,10 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
   // The ANSI functions take no longer path.
   if (p.size() >= kMaxPath) return FindHandle{(Fail(ERROR_FILENAME_EXCED_RANGE), -1)};
   auto folderParts = Resolve(folderPart.empty() ? "." : folderPart);
+  if (!vol.countedKeys.empty() && folderParts && folderParts->size() == vol.countedKeys.size() &&
+      std::equal(folderParts->begin(), folderParts->end(), vol.countedKeys.begin(),
+                 [](const std::string& part, const std::string& key) { return Key(part) == key; }))
+    ++vol.searchesCounted;
   Node* folder = folderParts ? Lookup(*folderParts, true) : nullptr;
   if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
   std::vector<FindData> found;
@@ -296,7 +340,7 @@ bool DeleteFileA(const std::string& path) {
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
   if (n->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   if (n->locked) return Fail(ERROR_SHARING_VIOLATION);
-  n->parent->children.erase(Key(n->name));
+  Erase(n);
   return true;
 }
 
@@ -324,7 +368,7 @@ bool RemoveDirectoryA(const std::string& path) {
       std::equal(parts->begin(), parts->end(), vol.current.begin(),
                  [](const std::string& a, const std::string& b) { return Key(a) == Key(b); }))
     return Fail(ERROR_SHARING_VIOLATION);
-  n->parent->children.erase(Key(n->name));
+  Erase(n);
   return true;
 }
 
@@ -333,7 +377,7 @@ bool RemoveFolderLink(const std::string& path) {
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (!n->link) return Fail(ERROR_NOT_A_REPARSE_POINT);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  n->parent->children.erase(Key(n->name));
+  Erase(n);
   return true;
 }
 
@@ -428,6 +472,44 @@ std::string LoadFileToMemory(const std::string& path) {
                        "\". The process cannot access the file because it is being used by another process",
                    ERROR_SHARING_VIOLATION);
   return n->content;
+}
+
+ChangeNotification FindFirstChangeNotificationA(const std::string& folder, bool watchSubtree, DWORD filter) {
+  auto parts = Resolve(folder);
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
+  if (!n) {
+    Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return ChangeNotification{};
+  }
+  if (!n->dir) {
+    Fail(267);  // ERROR_DIRECTORY
+    return ChangeNotification{};
+  }
+  const auto id = vol.nextWatch++;
+  vol.watches[id] = Watch{KeysOf(n), watchSubtree, filter, false};
+  return ChangeNotification{id};
+}
+
+bool FindNextChangeNotification(ChangeNotification& handle) {
+  auto it = vol.watches.find(handle.Value());
+  if (it == vol.watches.end()) return Fail(ERROR_INVALID_HANDLE);
+  it->second.signalled = false;
+  return true;
+}
+
+bool FindCloseChangeNotification(ChangeNotification& handle) {
+  if (vol.watches.erase(handle.Release()) == 0) return Fail(ERROR_INVALID_HANDLE);
+  return true;
+}
+
+// Never blocks: the simulated clock does not run.
+DWORD WaitForSingleObject(const ChangeNotification& handle, DWORD) {
+  auto it = vol.watches.find(handle.Value());
+  if (it == vol.watches.end()) {
+    Fail(ERROR_INVALID_HANDLE);
+    return 0xFFFFFFFF;  // WAIT_FAILED
+  }
+  return it->second.signalled ? 0 : 258;  // WAIT_OBJECT_0, WAIT_TIMEOUT
 }
 
 std::string GetTempPathA() {
@@ -533,5 +615,16 @@ FILETIME64 MakeFileTime(int year, int month, int day, int hour, int minute, int 
 }
 
 std::uint64_t DirectoryEntriesRead() { return vol.entriesRead; }
+
+void CountSearchesOf(const std::string& folder) {
+  vol.countedKeys.clear();
+  vol.searchesCounted = 0;
+  if (auto parts = Resolve(folder))
+    for (const auto& part : *parts) vol.countedKeys.push_back(Key(part));
+}
+std::uint64_t SearchesCounted() { return vol.searchesCounted; }
+
+int OpenChangeNotifications() { return static_cast<int>(vol.watches.size()); }
+void LoseChangeNotifications(bool lose) { vol.loseChanges = lose; }
 
 }  // namespace sim

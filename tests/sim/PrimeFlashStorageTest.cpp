@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/sim/SimProcess.h"
+#include "platform/sim/SimShell.h"
 
 namespace {
 
@@ -90,6 +91,62 @@ TEST_F(PrimeFlashStorageTest, WaitEndsByCaseAndTheChildIsEndedOnlyWhileItRuns) {
     EXPECT_EQ(child.openHandles, 0) << c.label;
     EXPECT_EQ(sim::ProcessMessagesCalls(), 1 + c.passes) << c.label;
   }
+}
+
+// A pass searches the shared-objects tree only after a change below it, and at least every 10
+// passes in case a notification was lost; the outcomes stay those of a search on every pass.
+TEST_F(PrimeFlashStorageTest, APassSearchesOnlyAfterAChangeOrEveryTenPasses) {
+  const std::string elsewhere = kAppData + "\\Other\\localhost";
+  struct Case {
+    const char* label;
+    bool rootBefore;          // the shared-objects folder exists at the start
+    int changeAt;             // the wait in which the child makes a folder; -1: never
+    std::string made;         // that folder
+    bool lost;                // its notification is lost
+    int passes;
+    std::uint64_t searches;   // of the shared-objects folder, the final one included
+    bool result;
+  };
+  const Case cases[] = {
+      {"nothing changes", true, -1, "", false, 600, 60 + 1, false},
+      {"the folder appears", true, 5, kStorage, false, 5, 2 + 1, true},
+      {"the folder appears, its notification lost", true, 5, kStorage, true, 11, 2 + 1, true},
+      {"the folder appears in the last pass", true, 600, kStorage, false, 600, 61 + 1, true},
+      {"another folder below the tree", true, 5, kSharedObjects + "\\X\\other", false, 600, 61 + 1, false},
+      {"a folder outside the tree", true, 5, elsewhere, false, 600, 60 + 1, false},
+      {"no tree yet: the whole path appears", false, 7, kStorage, false, 7, 2 + 1, true},
+      {"no tree yet: it appears with its notification lost", false, 7, kStorage, true, 11, 2 + 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    sim::Reset();
+    SetUp();
+    if (c.rootBefore) sim::AddFolder(kSharedObjects + "\\8KX2PQ4B");
+    sim::ProcessScript script;
+    script.onWait = [&](int wait) {
+      if (wait != c.changeAt) return;
+      sim::LoseChangeNotifications(c.lost);
+      sim::AddFolder(c.made);
+      sim::LoseChangeNotifications(false);
+    };
+    sim::ScriptProcess(script);
+    sim::CountSearchesOf(kSharedObjects);
+    EXPECT_EQ(PrimeFlashStorage(), c.result);
+    EXPECT_EQ(Child().waits, c.passes);
+    EXPECT_EQ(sim::SearchesCounted(), c.searches);
+    EXPECT_EQ(sim::ProcessMessagesCalls(), 1 + c.passes);
+    EXPECT_EQ(sim::OpenChangeNotifications(), 0);
+  }
+}
+
+TEST_F(PrimeFlashStorageTest, WithoutAWatchEveryPassSearches) {
+  // The application-data folder is missing: nothing to watch.
+  sim::RemoveShellFolder(CSIDL_APPDATA);
+  sim::ScriptProcess(sim::ProcessScript{});
+  sim::CountSearchesOf("\\Macromedia\\Flash Player\\#SharedObjects");
+  EXPECT_FALSE(PrimeFlashStorage());
+  EXPECT_EQ(Child().waits, 600);
+  EXPECT_EQ(sim::SearchesCounted(), 600u + 1u);
 }
 
 TEST_F(PrimeFlashStorageTest, TheBudgetIsSixHundredPassesOfAHundredMilliseconds) {

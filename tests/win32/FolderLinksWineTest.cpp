@@ -24,15 +24,9 @@
 
 namespace {
 
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+using testsupport::ReadTestFile;
 
-std::string Content(const std::string& path) {
-  try {
-    return platform::LoadFileToMemory(path);
-  } catch (const platform::EOSError&) {
-    return "<missing>";
-  }
-}
+bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Wine's name of a Windows path on the Linux side; empty when not under Wine.
 std::string UnixPath(const std::string& path) {
@@ -99,8 +93,8 @@ protected:
   void TearDown() override { testsupport::RemoveScratch(dir); }
 
   void ExpectVictimWhole() const {
-    EXPECT_EQ(Content(victim + "\\thesis.doc"), "years of work");
-    EXPECT_EQ(Content(victim + "\\Photos\\1.jpg"), "photo");
+    EXPECT_EQ(ReadTestFile(victim + "\\thesis.doc"), "years of work");
+    EXPECT_EQ(ReadTestFile(victim + "\\Photos\\1.jpg"), "photo");
     EXPECT_TRUE(platform::DirectoryExists(victim + "\\Empty"));
   }
 };
@@ -149,7 +143,7 @@ TEST_F(FolderLinksOnDisk, AProbeFolderThatIsALinkKeepsWhatItPointsAt) {
   ASSERT_TRUE(probe.Made()) << "no host symbolic link (this test needs Wine)";
   EXPECT_TRUE(IsFolderWritable(dir + "Book\\files\\..\\resources\\_mydata_\\"));
   ExpectVictimWhole();
-  EXPECT_EQ(Content(data + "\\BOOK_notes.sol"), "notes");
+  EXPECT_EQ(ReadTestFile(data + "\\BOOK_notes.sol"), "notes");
 }
 
 TEST_F(FolderLinksOnDisk, ListingsListALinkButNeverEnterIt) {
