@@ -3,7 +3,7 @@
 # executions, the rate and any finding. Exits non-zero when a target found something.
 #   bash scripts/fuzz.sh SECONDS [TARGET...]     e.g. scripts/fuzz.sh 20 md5_fuzz
 # FUZZ_JOBS=N runs N targets at once (default 1). FUZZ_RUNS=N stops a target after N executions.
-# The seeds in fuzz/corpus/<target>/ are only read; the inputs found go to build/fuzz/corpus/,
+# The seeds in fuzz/corpus/<target>/ (optional) are only read; the inputs found go to build/fuzz/corpus/,
 # findings (the input that failed, and the log) to build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,13 +27,14 @@ fi
 mkdir -p "$out/corpus" "$out/findings" "$out/logs"
 
 run_one() {
-  local t=$1 args=()
+  local t=$1 args=() seeds=()
   mkdir -p "$out/corpus/$t"
+  [ -d "fuzz/corpus/$t" ] && seeds=("fuzz/corpus/$t")
   rm -f "$out/findings/$t-"*
   [ -f "fuzz/$t.dict" ] && args+=("-dict=fuzz/$t.dict")
   [ -n "${FUZZ_RUNS:-}" ] && args+=("-runs=$FUZZ_RUNS")
   "$out/fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/findings/$t-" "${args[@]}" "$out/corpus/$t" "fuzz/corpus/$t" \
+    -artifact_prefix="$out/findings/$t-" "${args[@]}" "$out/corpus/$t" "${seeds[@]}" \
     >"$out/logs/$t.log" 2>&1
   echo $? >"$out/logs/$t.rc"
 }
