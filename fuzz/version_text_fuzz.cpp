@@ -4,6 +4,7 @@
 //
 // Input: a flag byte (bit 0: the string table is under the translation's key), the translation
 // (4 bytes, little-endian), the minimum major version up to a line feed, then the FileVersion text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,14 +36,15 @@ std::string ExpectedShort(const std::string& full) {
   return second == std::string::npos ? full : full.substr(0, second);
 }
 
-// A whole text of decimal digits with one optional sign, within 32 bits.
+// A whole text of decimal digits with one optional sign, within 32 bits (leading zeros allowed).
 bool DecimalInteger(const std::string& text, long long& value) {
   size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-  if (i == text.size() || text.size() - i > 12) return false;
+  if (i == text.size()) return false;
+  constexpr long long kBeyond = 1LL << 40;  // anything past 32 bits stays past them
   value = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
-    value = value * 10 + (text[i] - '0');
+    value = std::min(value * 10 + (text[i] - '0'), kBeyond);
   }
   if (text[0] == '-') value = -value;
   return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
