@@ -86,9 +86,11 @@ void CheckDouble(double d) {
   if (std::isfinite(d)) {
     const std::string text = Ascii(v.ToText());
     char* end = nullptr;
-    const double back = std::strtod(text.c_str(), &end);
+    // Read back wider than a double: 15 digits of the largest doubles lie beyond their range.
+    const long double back = std::strtold(text.c_str(), &end);
     fuzz::Require(end && *end == '\0' && !text.empty(), "double text reads as a number: " + text);
-    fuzz::Require(std::fabs(back - d) <= std::fabs(d) * 1e-14, "double text keeps 15 digits: " + text);
+    fuzz::Require(std::fabs(back - d) <= std::fabs(static_cast<long double>(d)) * 1e-14L,
+                  "double text keeps 15 digits: " + text);
   }
 }
 

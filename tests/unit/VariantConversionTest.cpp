@@ -2,6 +2,7 @@
 // Wine, against the system's VariantChangeType, so that the simulation keeps to the real thing.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 #include "platform/Browser.h"
@@ -36,6 +37,7 @@ TEST(VariantConversion, ToInt32AndToText) {
       {"double 6.5", Variant::FromDouble(6.5), true, 6, true, u"6.5"},
       {"double -0.25", Variant::FromDouble(-0.25), true, 0, true, u"-0.25"},
       {"double 3e9", Variant::FromDouble(3e9), false, 0, true, u"3000000000"},
+      {"largest double", Variant::FromDouble(-DBL_MAX), false, 0, true, u"-1.79769313486232E+308"},
       {"true", Variant::FromBool(true), true, -1, true, u"-1"},
       {"false", Variant::FromBool(false), true, 0, true, u"0"},
       {"null", Variant::Null(), false, 0, false, u""},
