@@ -17,8 +17,6 @@ using namespace e2e;
 namespace {
 
 constexpr DWORD kStartTimeout = 20000;
-constexpr int kFilterCombo = 0x470;    // cmb1: the file types
-constexpr int kFileNameCombo = 0x47C;  // cmb13: the file name
 
 // The page's side of the protocol: each call the launcher makes is logged.
 std::string ProtocolScript(bool withParam4) {
@@ -72,20 +70,6 @@ protected:
   int Count(const std::string& line) const {
     const auto log = page->Log();
     return static_cast<int>(std::count(log.begin(), log.end(), line));
-  }
-
-  // The open dialog of the launcher: a dialog with the file-type list.
-  HWND WaitForOpenDialog(DWORD milliseconds = 10000) const {
-    const DWORD start = ::GetTickCount();
-    do {
-      for (HWND dialog : launcher->VisibleWindows("#32770"))
-        if (::GetDlgItem(dialog, kFilterCombo)) {
-          ::Sleep(200);  // let it finish filling its controls
-          return dialog;
-        }
-      ::Sleep(50);
-    } while (::GetTickCount() - start < milliseconds);
-    return nullptr;
   }
 
   PlayerRegistration player{StandinPlayer()};
@@ -149,16 +133,13 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
   std::string folderUrl = "file:///" + book.Path() + "book_opf_files/";
   std::replace(folderUrl.begin(), folderUrl.end(), '\\', '/');
   Request(2, "ActionParam1 = \"4\"; ActionParam2 = \"" + folderUrl + "\"; ActionParam3 = 'say \"hi\" it\\'s \\\\ 1';");
-  const HWND dialog = WaitForOpenDialog();
+  const HWND dialog = launcher->WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ(window, ::GetWindow(dialog, GW_OWNER));
   EXPECT_EQ((std::vector<std::string>{
                 "Documentation Files (*.pdf; *.doc;*.docx;*.ppt; *.pptx; *.xls; *.xlsx)", "Any Files (*.*)"}),
-            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
-  // Type the path and press Open.
-  const std::string chosen = book.Path() + "incoming\\photo.jpg";
-  ::SendMessageA(::GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
+  ChooseFile(dialog, book.Path() + "incoming\\photo.jpg");
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|say \"hi\" it's \\ 1|true|photo.jpg|0|0"))
       << ::testing::PrintToString(page->Log());
   EXPECT_EQ("JPEG bytes", ReadFileAt(book.DataFolder() + "photo.jpg"));
@@ -168,10 +149,10 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
 TEST_F(PageBridgeE2e, CancelledImportAnswersFalse) {
   Start();
   Request(2, "ActionParam1 = \"1\"; ActionParam2 = \"C:/\"; ActionParam3 = \"tag-9\";");
-  const HWND dialog = WaitForOpenDialog();
+  const HWND dialog = launcher->WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ((std::vector<std::string>{"Image Files(*.jpg;*.jpeg;*.gif;*.png)"}),
-            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|tag-9|false||0|0")) << ::testing::PrintToString(page->Log());
 }

@@ -1,0 +1,138 @@
+// The sample book through the real pagewickvantro.exe with the stand-in browser and player,
+// used as a newcomer uses it: by pressing the page's buttons in the stand-in's view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "StandinPage.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr DWORD kStartTimeout = 20000;
+constexpr DWORD kExitTimeout = 15000;
+
+// Visible top-level windows of a class, of any process.
+std::vector<HWND> WindowsOfClass(const char* className) {
+  std::vector<HWND> found;
+  for (HWND w = ::FindWindowExA(nullptr, nullptr, className, nullptr); w;
+       w = ::FindWindowExA(nullptr, w, className, nullptr))
+    if (::IsWindowVisible(w)) found.push_back(w);
+  return found;
+}
+
+// A window of the class that was not there before, once it shows.
+HWND WaitForNewWindow(const char* className, const std::vector<HWND>& before, DWORD milliseconds) {
+  const DWORD start = ::GetTickCount();
+  do {
+    for (HWND w : WindowsOfClass(className))
+      if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+    ::Sleep(50);
+  } while (::GetTickCount() - start < milliseconds);
+  return nullptr;
+}
+
+// The process of a window, ended at the test's end if it still runs.
+class WindowProcess {
+public:
+  explicit WindowProcess(HWND window) {
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(window, &id);
+    handle_ = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+  }
+  ~WindowProcess() {
+    if (handle_ && ::WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) ::TerminateProcess(handle_, 1);
+    if (handle_) ::CloseHandle(handle_);
+  }
+  WindowProcess(const WindowProcess&) = delete;
+  WindowProcess& operator=(const WindowProcess&) = delete;
+  bool EndsWithin(DWORD milliseconds) const { return handle_ && ::WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0; }
+
+private:
+  HANDLE handle_ = nullptr;
+};
+
+class SampleBookE2e : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CopyTree(SampleBook(), book.Path().substr(0, book.Path().size() - 1));
+    page = std::make_unique<StandinPage>(book);
+    launcher = std::make_unique<LauncherProcess>(book.Exe());
+    window = launcher->WaitForMainWindow(kStartTimeout);
+    ASSERT_NE(nullptr, window) << "no launcher window";
+  }
+
+  void TearDown() override {
+    if (launcher->Running() && window) ::PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD exitCode = 0;
+    launcher->WaitForExit(10000, exitCode);
+  }
+
+  void Click(const std::string& label) {
+    const HWND button = WaitForPageButton(window, label);
+    ASSERT_NE(nullptr, button) << "no button \"" << label << "\"; the page logged "
+                               << ::testing::PrintToString(page->Log());
+    ClickButton(button);
+  }
+
+  PlayerRegistration player{StandinPlayer()};
+  FlashStorage storage;
+  CustomizedFolder customized{"pwvsample01"};
+  BookFolder book;
+  std::unique_ptr<StandinPage> page;
+  std::unique_ptr<LauncherProcess> launcher;
+  HWND window = nullptr;
+};
+
+TEST_F(SampleBookE2e, NotepadFromThePageClosesWithTheBook) {
+  EXPECT_EQ("Pagewick Vantro Sample Book", PageTitle(window));
+  const auto before = WindowsOfClass("Notepad");
+  Click("Notepad");
+  const HWND notepad = WaitForNewWindow("Notepad", before, kStartTimeout);
+  ASSERT_NE(nullptr, notepad) << "Notepad did not start; the page logged " << ::testing::PrintToString(page->Log());
+  const WindowProcess notepadProcess(notepad);
+
+  Click("Close the book");
+  DWORD exitCode = 99;
+  ASSERT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the launcher still runs";
+  EXPECT_EQ(0u, exitCode);
+  EXPECT_TRUE(notepadProcess.EndsWithin(10000)) << "Notepad still runs";
+}
+
+// The page builds the data folder's address from its own folder, which the stand-in gives
+// through host.pageFolder; the answer comes back to the status line.
+TEST_F(SampleBookE2e, ImportThroughTheOpenDialogAnswersInTheStatusLine) {
+  book.Write("incoming/photo.jpg", "JPEG bytes");
+  EXPECT_TRUE(WaitForStatus(window, "Page 1 of 4.")) << StatusLine(window);
+  Click("Import an image");
+  const HWND dialog = launcher->WaitForOpenDialog();
+  ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
+  ChooseFile(dialog, book.Path() + "incoming\\photo.jpg");
+  EXPECT_TRUE(WaitForStatus(window, "Imported as photo.jpg (request import-1).")) << StatusLine(window);
+  EXPECT_EQ("JPEG bytes", ReadFileAt(book.DataFolder() + "photo.jpg"));
+}
+
+TEST_F(SampleBookE2e, BookFilesOpenAndAMissingOneIsReported) {
+  const auto before = WindowsOfClass("Notepad");
+  Click("Open notes.txt");
+  // Wine's shell opens text files in Notepad.
+  const HWND notes = WaitForNewWindow("Notepad", before, kStartTimeout);
+  ASSERT_NE(nullptr, notes) << "notes.txt was not opened; the page logged " << ::testing::PrintToString(page->Log());
+  const WindowProcess notesProcess(notes);
+  EXPECT_NE(std::u16string::npos, WindowCaption(notes).find(u"notes")) << "not the book's notes";
+  EXPECT_TRUE(launcher->VisibleWindows("#32770").empty()) << "a message box for a file that exists";
+  ::PostMessageA(notes, WM_CLOSE, 0, 0);
+
+  Click("Open a missing file");
+  const auto box = launcher->WaitForMessageBox(10000);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  EXPECT_EQ("Resource does not exist.", box->text);
+  PressOk(box->window);
+}
+
+}  // namespace
