@@ -7,6 +7,7 @@
 #include "config/Unicode.h"
 #include "readerdata/FileHelpers.h"
 #include "readerdata/UserData.h"
+#include "tools/WhiteBoardHost.h"
 
 using namespace platform;
 
@@ -69,8 +70,9 @@ void TfmLauncher::FormShow() {
 }
 
 void TfmLauncher::FormDestroy() {
-  // The companion programs are closed before the data is saved (they come with the window's
-  // commands).
+  // The companions go first, for every launcher, whether or not a book was opened.
+  CloseCalculator();
+  CloseNotepad();
   if (FInternalUse) return;
   // Without a book identity the page was never read as a book: there is nothing of the book's
   // to save, and the data folder would be made from an empty book folder (the drive's root).
@@ -92,9 +94,7 @@ bool TfmLauncher::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
     result = 0;
     return true;
   }
-  // The command is compared whole, not masked as the standard commands are.
-  if (message == WM_SYSCOMMAND && wParam == kDiagnosticsCommand) {
-    CommandDiagnostics();
+  if (message == WM_SYSCOMMAND && RunSystemCommand(wParam)) {
     result = 0;
     return true;
   }

@@ -11,8 +11,11 @@
 #include "platform/Ui.h"
 #include "platform/Windows.h"
 
-// System command of the "About Us" entry of the system menu.
+// System commands of the launcher window: "About Us" has an entry in the system menu; the
+// whiteboard and the calculator come only from other programs.
 inline constexpr platform::WPARAM kAboutCommand = 1526;
+inline constexpr platform::WPARAM kWhiteBoardCommand = 1527;
+inline constexpr platform::WPARAM kCalculatorCommand = 1528;
 // Any process may send this to raise the launcher (wParam and lParam are ignored).
 inline constexpr platform::UINT WM_PWV_BRING_TO_FRONT = 0x0400 + 108;
 // Any process may send this to raise the launcher and show a page of the book (wParam).
@@ -21,6 +24,8 @@ inline constexpr platform::UINT WM_PWV_FLIP_TO_PAGE = 0x0400 + 112;
 inline constexpr platform::WPARAM kDiagnosticsCommand = 1525;
 // Shown until the book's title is known, and in place of an empty title.
 inline constexpr char16_t kDefaultTitle[] = u"Pagewick Vantro";
+
+class TWhiteBoard;
 
 class TfmLauncher : public platform::TForm {
 public:
@@ -68,13 +73,20 @@ public:
   void TakeAction(std::int32_t actionId, const std::string& param1, const std::string& param2,
                   const std::string& param3, const std::string& param4);
 
-  // Companion programs and the whiteboard (tools/).
+  // Companion programs: started, or raised when they run; closed with the window.
   void OpenNotepad();
   void OpenCalculator();
   void CloseNotepad();
   void CloseCalculator();
+  // Opens a file or address with the shell's program for it; failures are not reported.
   void OpenResource(const std::string& path);
+  // Shows the launcher's one whiteboard window, made on first use, raised afterwards.
   void ShowWhiteBoard();
+  // Shows the About window modally.
+  void ShowAbout();
+  // Runs a system command of the launcher's own; false for any other command, which gets the
+  // standard handling.
+  bool RunSystemCommand(platform::WPARAM command);
 
   const std::string& Pn() const { return FPn; }
   bool InternalUse() const { return FInternalUse; }
@@ -82,6 +94,10 @@ public:
   platform::TWebBrowser* Browser() const { return FBrowser.get(); }
   platform::TEdit& MockEdit() { return edtMock; }
   platform::TTimer& CheckAppIdTimer() { return tmCheckAppId; }
+  const platform::ProcessInformation& NotepadProcess() const { return FNotepadProcess; }
+  const platform::ProcessInformation& CalculatorProcess() const { return FCalculatorProcess; }
+  // Null until the first whiteboard request.
+  TWhiteBoard* WhiteBoard() const { return FWhiteBoard.get(); }
 
   void FormCreate() override;
   void FormShow() override;
@@ -111,4 +127,5 @@ private:
   platform::ProcessInformation FNotepadProcess;
   platform::ProcessInformation FCalculatorProcess;
   std::unique_ptr<platform::TWebBrowser> FBrowser;
+  platform::FormPtr<TWhiteBoard> FWhiteBoard;
 };

@@ -65,6 +65,13 @@ struct ProcessInformation {
 // process's handles and ids are written into info; on failure info is left unchanged.
 bool CreateProcessA(const std::string& commandLine, bool inheritHandles, DWORD creationFlags,
                     ProcessInformation& info);
+// The same with the program given as applicationName (a full path): the system starts that file
+// and no other, and the command line is only what the program sees as its own.
+bool CreateProcessA(const std::string& applicationName, const std::string& commandLine,
+                    bool inheritHandles, DWORD creationFlags, ProcessInformation& info);
+
+// The system folder (GetSystemDirectoryA), without a trailing "\"; empty when it can't be read.
+std::string GetSystemDirectoryA();
 
 // WAIT_OBJECT_0 when the object is signalled (a process has ended), WAIT_TIMEOUT, or WAIT_FAILED.
 DWORD WaitForSingleObject(const KernelHandle& handle, DWORD milliseconds);

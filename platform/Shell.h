@@ -33,13 +33,13 @@ void FreeItemIdList(ItemIdList& list);
 // SHGetSpecialFolderLocation with no owner window. The HRESULT; on success list holds the location.
 HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list);
 
-// ShellExecuteA with the Win32 meaning of its arguments (empty texts are passed as null); true
-// when the shell's result is above 32.
-bool ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
-                   const std::string& parameters, const std::string& directory, int showCommand);
-
 // SHGetPathFromIDListA into a zero-filled buffer of 1025 characters; path is the buffer's text
 // up to its first NUL (empty when the location has no file-system path).
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path);
+
+// ShellExecuteA: verb, parameters and directory may be null (none). The result is the system's
+// instance value: greater than 32 on success, an error code otherwise.
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -87,6 +88,12 @@ struct TFormDesign {
   bool MinimizeBox = true;
   bool MaximizeBox = true;
   TPosition Position = TPosition::poDesigned;
+  // Background colour (a COLORREF, 0x00BBGGRR); none: the system's button face.
+  std::optional<std::uint32_t> Color{};
+  // The form's font, which its controls take unless they have their own; empty name: the
+  // system's dialog font. Height in pixels, negative for the character height (as LOGFONT).
+  std::u16string FontName{};
+  int FontHeight = 0;
 };
 
 class TControl;

@@ -127,6 +127,14 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
 BOOL AttachThreadInput(DWORD attachThread, DWORD attachToThread, BOOL attach);
 DWORD GetCurrentThreadId();
 
+// Calls the callback for every top-level window, in the system's order, until it returns FALSE.
+// FALSE when the callback stopped the enumeration.
+using WNDENUMPROC = BOOL (*)(HWND window, LPARAM lParam);
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
+// The window's class name, at most maxCount - 1 characters and a null; the number copied
+// (0 on failure).
+int GetClassNameA(HWND window, char* buffer, int maxCount);
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

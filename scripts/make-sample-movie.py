@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes sample/sample_opf_files/reader-data.swf, the sample book's one movie.
+"""Writes the sample book's two movies: sample/sample_opf_files/reader-data.swf, the book's own,
+and sample/PagewickVantroSystem/WhiteBoard.swf, the whiteboard that the launcher shows.
 
 The movie keeps a counter in a Flash Player local shared object named after the book identity
 ("pwvsample01_reader", stored at the root of the player's "localhost" folder through the local
@@ -8,7 +9,7 @@ the player's files whose names hold the identity when the book closes and restor
 opens. Loading the movie also makes the player create its local storage, which the launcher
 waits for on a first start.
 
-ActionScript 1 of the movie:
+ActionScript 1 of the book's movie:
     var so = SharedObject.getLocal("pwvsample01_reader", "/");
     so.data.opened = (so.data.opened | 0) + 1;
     so.flush();
@@ -33,6 +34,7 @@ def push(*items):
 
 GET_VARIABLE, SET_VARIABLE = b"\x1c", b"\x1d"
 GET_MEMBER, SET_MEMBER = b"\x4e", b"\x4f"
+NOT = b"\x12"
 CALL_METHOD, POP = b"\x52", b"\x17"
 ADD2, INCREMENT, BIT_OR = b"\x47", b"\x50", b"\x61"
 
@@ -72,14 +74,58 @@ def rect(xmin, xmax, ymin, ymax, nbits=15):
     return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
 
 
-body = rect(0, 640 * 20, 0, 28 * 20) + struct.pack("<HH", 12 << 8, 1)
-body += tag(9, b"\xee\xf0\xf3")   # SetBackgroundColor
-body += tag(12, actions)          # DoAction
-body += tag(1, b"")               # ShowFrame
-body += tag(0, b"")               # End
-movie = b"FWS" + bytes([6]) + struct.pack("<I", 8 + len(body)) + body
+def movie(width, height, background, action_bytes):
+    body = rect(0, width * 20, 0, height * 20) + struct.pack("<HH", 12 << 8, 1)
+    body += tag(9, background)        # SetBackgroundColor
+    body += tag(12, action_bytes)     # DoAction
+    body += tag(1, b"")               # ShowFrame
+    body += tag(0, b"")               # End
+    return b"FWS" + bytes([6]) + struct.pack("<I", 8 + len(body)) + body
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sample", "sample_opf_files", "reader-data.swf")
-with open(out, "wb") as f:
-    f.write(movie)
-print("wrote %s (%d bytes)" % (os.path.normpath(out), len(movie)))
+
+def function(code):
+    """An anonymous DefineFunction without parameters; it leaves the function on the stack."""
+    header = b"\x00" + struct.pack("<HH", 0, len(code))
+    return b"\x9b" + struct.pack("<H", len(header)) + header + code
+
+
+def root_member(name):
+    return push("_root") + GET_VARIABLE + push(name) + GET_MEMBER
+
+
+def root_call(method, *args_last_first):
+    return push(*args_last_first) + push(len(args_last_first), "_root") + GET_VARIABLE + push(method) + CALL_METHOD + POP
+
+
+def set_root(name, value_code):
+    return push("_root") + GET_VARIABLE + push(name) + value_code + SET_MEMBER
+
+
+def mouse_call(method):
+    # _root.method(_root._xmouse, _root._ymouse): arguments are pushed last first.
+    return (root_member("_ymouse") + root_member("_xmouse") + push(2, "_root") + GET_VARIABLE +
+            push(method) + CALL_METHOD + POP)
+
+
+line_to = mouse_call("lineTo")
+skip_unless_drawing = root_member("drawing") + NOT + b"\x9d" + struct.pack("<Hh", 2, len(line_to))
+whiteboard_actions = b"".join([
+    set_root("onMouseDown", function(set_root("drawing", push(1)) + root_call("lineStyle", 100, 0x203060, 3) +
+                                     mouse_call("moveTo"))),
+    set_root("onMouseUp", function(set_root("drawing", push(0)))),
+    set_root("onMouseMove", function(skip_unless_drawing + line_to)),
+    root_call("createTextField", 24, 600, 4, 8, 1, "t"),
+    push("_root"), GET_VARIABLE, push("t"), GET_MEMBER,
+    push("text", "White Board: hold the mouse button down to draw"), SET_MEMBER,
+    b"\x00",
+])
+
+here = os.path.dirname(os.path.abspath(__file__))
+for relative, data in (
+        (("sample_opf_files", "reader-data.swf"), movie(640, 28, b"\xee\xf0\xf3", actions)),
+        (("PagewickVantroSystem", "WhiteBoard.swf"), movie(1344, 768, b"\xff\xff\xff", whiteboard_actions))):
+    out = os.path.join(here, "..", "sample", *relative)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "wb") as f:
+        f.write(data)
+    print("wrote %s (%d bytes)" % (os.path.normpath(out), len(data)))

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "platform/sim/Sim.h"
@@ -129,7 +130,12 @@ int MessageBox(HWND owner, const std::string& text, const std::string& caption, 
 namespace sim {
 
 bool DeliverKey(HWND target, UINT message, WPARAM virtualKey, LPARAM lParam) {
-  return RunKeyHook(target, message, virtualKey, lParam);
+  const bool swallowed = RunKeyHook(target, message, virtualKey, lParam);
+  // What the hook leaves of Enter and Esc goes to the form's default and cancel buttons.
+  auto* entry = detail::FindLive(target);
+  if (!swallowed && message == platform::WM_KEYDOWN && entry && entry->form && entry->form->Live())
+    platform::ClickDialogButton(*entry->form, virtualKey);
+  return swallowed;
 }
 
 std::vector<MessageBoxRecord> MessageBoxes() { return GetWorld().messageBoxes; }
@@ -285,13 +291,14 @@ void TForm::Show() {
     Activate(handle_);
     return;
   }
+  // Centred with the size that FormShow leaves.
+  if (live_) RunHandler([this] { FormShow(); });
   if (!state_->shownOnce && state_->design.Position == TPosition::poScreenCenter) {
     auto& world = GetWorld();
     SetBounds((world.screenWidth - Width()) / 2, (world.screenHeight - Height()) / 2, Width(),
               Height());
   }
   state_->shownOnce = true;
-  if (live_) RunHandler([this] { FormShow(); });
   Entry(handle_).record.visible = true;
   Activate(handle_);
 }

@@ -70,12 +70,18 @@ bool CloseHandle(KernelHandle& handle) {
 
 bool CreateProcessA(const std::string& commandLine, bool inheritHandles, DWORD creationFlags,
                     ProcessInformation& info) {
+  return CreateProcessA(std::string(), commandLine, inheritHandles, creationFlags, info);
+}
+
+bool CreateProcessA(const std::string& applicationName, const std::string& commandLine,
+                    bool inheritHandles, DWORD creationFlags, ProcessInformation& info) {
   sim::ProcessScript script;
   if (!procs.queued.empty()) {
     script = std::move(procs.queued.front());
     procs.queued.pop_front();
   }
   sim::ProcessRecord record;
+  record.applicationName = applicationName;
   record.commandLine = commandLine;
   record.inheritHandles = inheritHandles;
   record.creationFlags = creationFlags;
@@ -93,6 +99,8 @@ bool CreateProcessA(const std::string& commandLine, bool inheritHandles, DWORD c
   SetLastError(ERROR_SUCCESS);
   return true;
 }
+
+std::string GetSystemDirectoryA() { return "C:\\Windows\\system32"; }
 
 DWORD WaitForSingleObject(const KernelHandle& handle, DWORD milliseconds) {
   const HandleEntry* entry = Find(handle);

@@ -29,6 +29,7 @@ struct ProcessScript {
 void ScriptProcess(ProcessScript script);
 
 struct ProcessRecord {
+  std::string applicationName;  // empty when the command line names the program
   std::string commandLine;
   bool inheritHandles = false;
   platform::DWORD creationFlags = 0;
@@ -41,6 +42,7 @@ struct ProcessRecord {
   int openHandles = 0;                // its process and thread handles not yet closed
 };
 
+// GetSystemDirectoryA gives C:\Windows\system32.
 // Every CreateProcessA call since the last reset, failed ones included, in order.
 const std::vector<ProcessRecord>& Processes();
 

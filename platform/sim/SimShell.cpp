@@ -16,7 +16,8 @@ struct Shell {
   std::map<int, std::optional<std::string>> folders;
   std::map<std::intptr_t, int> lists;  // item-id list -> folder identifier
   std::intptr_t nextList = 0x1000;
-  std::vector<sim::ShellExecuteRecord> executions;
+  std::vector<sim::ShellExecution> executions;
+  int failExecute = 0;
 };
 Shell shell;
 
@@ -34,7 +35,6 @@ namespace sim {
 void SetShellFolder(int csidl, const std::string& path) { shell.folders[csidl] = path; }
 void RemoveShellFolder(int csidl) { shell.folders.erase(csidl); }
 void SetShellFolderWithoutPath(int csidl) { shell.folders[csidl] = std::nullopt; }
-std::vector<ShellExecuteRecord> ShellExecutions() { return shell.executions; }
 int LiveItemIdLists() { return static_cast<int>(shell.lists.size()); }
 }  // namespace sim
 
@@ -50,12 +50,6 @@ HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list) {
   return 0;
 }
 
-bool ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
-                   const std::string& parameters, const std::string& directory, int showCommand) {
-  shell.executions.push_back({owner, verb, file, parameters, directory, showCommand});
-  return true;
-}
-
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   path.clear();
   const auto it = shell.lists.find(list.Value());
@@ -67,6 +61,24 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   if (folder == shell.folders.end() || !folder->second) return false;
   path = *folder->second;
   return true;
+}
+
+}  // namespace platform
+
+namespace sim {
+std::vector<ShellExecution> ShellExecutions() { return shell.executions; }
+void FailShellExecute(int result) { shell.failExecute = result; }
+}  // namespace sim
+
+namespace platform {
+
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand) {
+  auto text = [](const char* value) {
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  shell.executions.push_back({owner, text(verb), file, text(parameters), text(directory), showCommand});
+  return shell.failExecute != 0 ? shell.failExecute : 42;
 }
 
 }  // namespace platform

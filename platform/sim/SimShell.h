@@ -1,5 +1,6 @@
 // Control of the simulated shell folders.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,20 @@ void SetShellFolder(int csidl, const std::string& path);
 void RemoveShellFolder(int csidl);
 // The location is found, but it has no file-system path (SHGetPathFromIDListA fails).
 void SetShellFolderWithoutPath(int csidl);
-// ShellExecuteA calls since the reset, in order; every call succeeds.
-struct ShellExecuteRecord {
-  platform::HWND owner = 0;
-  std::string verb;
-  std::string file;
-  std::string parameters;
-  std::string directory;
-  int showCommand = 0;
-};
-std::vector<ShellExecuteRecord> ShellExecutions();
 // Item-id lists handed out and not yet freed through the shell's allocator.
 int LiveItemIdLists();
+
+// Every ShellExecuteA since the reset, in order; each one succeeds (result 42) unless failed below.
+struct ShellExecution {
+  platform::HWND owner = 0;
+  std::optional<std::string> verb;  // nothing: a null verb
+  std::string file;
+  std::optional<std::string> parameters;
+  std::optional<std::string> directory;
+  int showCommand = 0;
+};
+std::vector<ShellExecution> ShellExecutions();
+// ShellExecuteA returns this (2 = file not found) from now on; 0: succeed.
+void FailShellExecute(int result);
 
 }  // namespace sim

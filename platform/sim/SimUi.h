@@ -45,6 +45,8 @@ struct WindowRecord {
   bool hasSystemMenu = false;
 };
 
+// Controls are recorded with their kind as class name ("TEdit", "TLabel", "TPanel", "TButton",
+// "TImage", "TShockwaveFlash") and their text as caption (a player control's: its Movie).
 // Every window made since the reset, in creation order (destroyed ones stay, marked).
 std::vector<WindowRecord> Windows();
 // The record of one window; throws std::out_of_range for an unknown handle.
@@ -93,13 +95,15 @@ void FailWorkArea(bool fail);
 void SetVersion(platform::DWORD platformId, platform::DWORD major, platform::DWORD minor);
 // GetVersionExA fails when set.
 void FailVersion(bool fail);
-// LoadStringA: ids that the string table holds (IDS_ABOUT_US 1001 is "About Us" by default).
+// LoadStringA: ids that the string table holds (by default the program's: 1001 "About Us",
+// 1002 "Notepad cannot be launched.", 1003 "Calculator cannot be launched.").
 void SetResourceString(platform::UINT id, const std::string& text);
 
 // --- Keyboard -------------------------------------------------------------------------------
 void SetKeyDown(int virtualKey, bool down);
 // Delivers a keyboard message to a form or one of its controls as the message loop would:
-// the form's WantChildKey first. Returns what WantChildKey returned.
+// the form's WantChildKey first; then Enter and Esc (WM_KEYDOWN) click the form's default and
+// cancel buttons. Returns what WantChildKey returned.
 bool DeliverKey(platform::HWND target, platform::UINT message, platform::WPARAM virtualKey,
                 platform::LPARAM lParam = 0);
 

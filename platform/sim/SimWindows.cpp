@@ -26,6 +26,8 @@ sim::detail::World world;
 void ResetWindows() {
   world = sim::detail::World{};
   world.strings[1001] = "About Us";
+  world.strings[1002] = "Notepad cannot be launched.";
+  world.strings[1003] = "Calculator cannot be launched.";
 }
 sim::ResetHook hook(&ResetWindows);
 
@@ -280,6 +282,28 @@ BOOL AttachThreadInput(DWORD attachThread, DWORD attachToThread, BOOL attach) {
 }
 
 DWORD GetCurrentThreadId() { return sim::kUiThreadId; }
+
+// Top-level windows (no parent) in creation order.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
+  std::vector<HWND> windows;
+  for (const auto& entry : world.windows)
+    if (!entry.record.destroyed && entry.record.parent == 0) windows.push_back(entry.record.handle);
+  for (HWND window : windows) {
+    if (!sim::detail::FindLive(window)) continue;
+    if (!callback(window, lParam)) return false;
+  }
+  return true;
+}
+
+int GetClassNameA(HWND window, char* buffer, int maxCount) {
+  const auto* entry = LiveOrError(window);
+  if (!entry || maxCount <= 0 || !buffer) return 0;
+  const std::string& name = entry->record.className;
+  const std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(maxCount - 1));
+  name.copy(buffer, n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!LiveOrError(window)) return false;

@@ -39,6 +39,12 @@ private:
   Site* siteImpl_ = nullptr;  // the object site_ holds
 };
 
+// A container window for one control: a child of parent filling its client area. Raises EOSError
+// when it can't be made.
+::HWND CreateContainer(::HWND parent);
+// Lets the container resize the host's control with itself (null: no longer).
+void AttachHost(::HWND container, ControlHost* host);
+
 // Offers a keyboard message aimed at a hosted control's windows to that control.
 bool TranslateHostedAccelerator(MSG& msg);
 

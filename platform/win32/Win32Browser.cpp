@@ -21,48 +21,6 @@ const CLSID kClsidWebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0
 const IID kIidWebBrowser2 = {0xD30C1661, 0xCDAF, 0x11D0, {0x8A, 0x3E, 0x00, 0xC0, 0x4F, 0xC9, 0xE2, 0x6E}};
 const IID kIidHtmlDocument2 = {0x332C4425, 0x26CB, 0x11D0, {0xB4, 0x83, 0x00, 0xC0, 0x4F, 0xD9, 0x01, 0x19}};
 
-constexpr wchar_t kContainerClass[] = L"PwvOleContainer";
-
-// The container window: the control lives in it and follows its size.
-LRESULT CALLBACK ContainerProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* host = reinterpret_cast<ole::ControlHost*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (host) {
-    if (message == WM_SIZE) {
-      host->Resize();
-      return 0;
-    }
-    if (message == WM_SETFOCUS) {
-      // The focus belongs in the control's own window.
-      if (const ::HWND inner = ::GetWindow(window, GW_CHILD)) {
-        ::SetFocus(inner);
-        return 0;
-      }
-    }
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-::HWND CreateContainer(::HWND parent) {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &ContainerProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kContainerClass;
-    return ::RegisterClassExW(&wc) != 0;
-  }();
-  (void)registered;
-  ::RECT client{};
-  ::GetClientRect(parent, &client);
-  const ::HWND window = ::CreateWindowExW(
-      0, kContainerClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
-      0, 0, client.right, client.bottom, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (!window) throw platform::EOSError("Cannot create the browser window", ::GetLastError());
-  return window;
-}
-
 }  // namespace
 
 namespace platform {
@@ -126,19 +84,18 @@ struct TWebBrowser::Impl {
 };
 
 TWebBrowser::TWebBrowser(TForm& parent) : TControl(parent, TAlign::alClient) {
-  const ::HWND container = CreateContainer(reinterpret_cast<::HWND>(parent.Handle()));
+  const ::HWND container = ole::CreateContainer(reinterpret_cast<::HWND>(parent.Handle()));
   Attach(reinterpret_cast<HWND>(container));
   impl_ = std::make_unique<Impl>();
   impl_->host = std::make_unique<ole::ControlHost>(container, kClsidWebBrowser);
   impl_->host->Object()->QueryInterface(kIidWebBrowser2, reinterpret_cast<void**>(impl_->browser.Put()));
   if (!impl_->browser) throw EIntfCastError();
-  ::SetWindowLongPtrW(container, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_->host.get()));
+  ole::AttachHost(container, impl_->host.get());
   impl_->host->Resize();
 }
 
 TWebBrowser::~TWebBrowser() {
-  if (Handle() != 0)
-    ::SetWindowLongPtrW(reinterpret_cast<::HWND>(Handle()), GWLP_USERDATA, 0);
+  if (Handle() != 0) ole::AttachHost(reinterpret_cast<::HWND>(Handle()), nullptr);
   if (impl_) {
     impl_->browser.Reset();
     impl_->host.reset();

@@ -201,6 +201,56 @@ bool ControlHost::TranslateAccelerator(MSG& msg) {
   return active && active->TranslateAccelerator(&msg) == S_OK;
 }
 
+namespace {
+
+constexpr wchar_t kContainerClass[] = L"PwvOleContainer";
+
+// The container window: the control lives in it and follows its size.
+LRESULT CALLBACK ContainerProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* host = reinterpret_cast<ControlHost*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (host) {
+    if (message == WM_SIZE) {
+      host->Resize();
+      return 0;
+    }
+    if (message == WM_SETFOCUS) {
+      // The focus belongs in the control's own window.
+      if (const ::HWND inner = ::GetWindow(window, GW_CHILD)) {
+        ::SetFocus(inner);
+        return 0;
+      }
+    }
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+::HWND CreateContainer(::HWND parent) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &ContainerProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kContainerClass;
+    return ::RegisterClassExW(&wc) != 0;
+  }();
+  (void)registered;
+  ::RECT client{};
+  ::GetClientRect(parent, &client);
+  const ::HWND window = ::CreateWindowExW(
+      0, kContainerClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
+      0, 0, client.right, client.bottom, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (!window) throw platform::EOSError("Cannot create the control window", ::GetLastError());
+  return window;
+}
+
+void AttachHost(::HWND container, ControlHost* host) {
+  ::SetWindowLongPtrW(container, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host));
+}
+
 bool TranslateHostedAccelerator(MSG& msg) {
   const auto hosts = LiveHosts();  // a control may go away while it handles the key
   for (auto* host : hosts) {

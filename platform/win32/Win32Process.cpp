@@ -16,13 +16,19 @@ bool CloseHandle(KernelHandle& handle) {
 
 bool CreateProcessA(const std::string& commandLine, bool inheritHandles, DWORD creationFlags,
                     ProcessInformation& info) {
+  return CreateProcessA(std::string(), commandLine, inheritHandles, creationFlags, info);
+}
+
+// An empty application name goes to the system as none.
+bool CreateProcessA(const std::string& applicationName, const std::string& commandLine,
+                    bool inheritHandles, DWORD creationFlags, ProcessInformation& info) {
   // The system may write into the command line, so it gets a copy of its own.
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
   STARTUPINFOA startup;
   ::ZeroMemory(&startup, sizeof startup);
   PROCESS_INFORMATION created{};
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, inheritHandles ? TRUE : FALSE,
+  if (!::CreateProcessA(applicationName.empty() ? nullptr : applicationName.c_str(), line.data(), nullptr, nullptr, inheritHandles ? TRUE : FALSE,
                         creationFlags, nullptr, nullptr, &startup, &created))
     return false;
   info.hProcess = Own(created.hProcess);
@@ -30,6 +36,13 @@ bool CreateProcessA(const std::string& commandLine, bool inheritHandles, DWORD c
   info.dwProcessId = created.dwProcessId;
   info.dwThreadId = created.dwThreadId;
   return true;
+}
+
+std::string GetSystemDirectoryA() {
+  char buffer[MAX_PATH + 1] = {};
+  const UINT length = ::GetSystemDirectoryA(buffer, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  return std::string(buffer, length);
 }
 
 DWORD WaitForSingleObject(const KernelHandle& handle, DWORD milliseconds) {

@@ -25,15 +25,6 @@ HRESULT SHGetSpecialFolderLocation(int csidl, ItemIdList& list) {
   return hr;
 }
 
-bool ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
-                   const std::string& parameters, const std::string& directory, int showCommand) {
-  const auto text = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-  const HINSTANCE result =
-      ::ShellExecuteA(reinterpret_cast<::HWND>(owner), text(verb), text(file), text(parameters),
-                      text(directory), showCommand);
-  return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
 bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   char buffer[1025] = {};
   if (!list.Valid()) {  // the shell does not check for a missing list
@@ -44,6 +35,13 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
   const BOOL ok = ::SHGetPathFromIDListA(Raw(list), buffer);
   path = buffer;
   return ok != FALSE;
+}
+
+std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
+                            const char* parameters, const char* directory, int showCommand) {
+  const ::HINSTANCE result = ::ShellExecuteA(reinterpret_cast<::HWND>(owner), verb, file.c_str(),
+                                             parameters, directory, showCommand);
+  return reinterpret_cast<std::intptr_t>(result);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // Forms and message boxes on Windows: Unicode top-level windows owned by the application window.
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32/Win32UiInternal.h"
@@ -13,6 +15,12 @@ struct platform::TForm::State {
   bool shownOnce = false;
   int modalDepth = 0;
   ::HWND focus = nullptr;  // the control that had the focus when the form lost the activation
+  ::HFONT font = nullptr;    // made for the design's font, or null (the system's)
+  ::HBRUSH brush = nullptr;  // made for the design's colour, or null (button face)
+  ~State() {
+    if (font) ::DeleteObject(font);
+    if (brush) ::DeleteObject(brush);
+  }
 };
 
 namespace {
@@ -104,6 +112,40 @@ LRESULT StandardHandling(TForm& form, ::HWND window, UINT message, WPARAM wParam
     case WM_SETFOCUS:
       FocusControl(form, window);
       return 0;
+    case WM_GETMINMAXINFO:
+      // A fixed form keeps its designed size even where it is larger than the screen.
+      if (form.GetState().design.BorderStyle == TBorderStyle::bsSingle) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        ::RECT r{};
+        ::GetWindowRect(window, &r);
+        const TFormDesign& design = form.GetState().design;
+        ::RECT wanted{0, 0, design.ClientWidth, design.ClientHeight};
+        ::AdjustWindowRectEx(&wanted, StyleOf(design), FALSE, kExStyle);
+        info->ptMaxTrackSize.x = std::max<LONG>({info->ptMaxTrackSize.x, r.right - r.left, wanted.right - wanted.left});
+        info->ptMaxTrackSize.y = std::max<LONG>({info->ptMaxTrackSize.y, r.bottom - r.top, wanted.bottom - wanted.top});
+        return 0;
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (form.GetState().brush) {
+        RECT client;
+        ::GetClientRect(window, &client);
+        ::FillRect(reinterpret_cast<::HDC>(wParam), &client, form.GetState().brush);
+        return 1;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam != 0)
+        for (auto* control : form.Controls())
+          if (control->Handle() == H(reinterpret_cast<::HWND>(lParam)))
+            if (auto* button = dynamic_cast<platform::TButton*>(control)) {
+              button->Click();
+              return 0;
+            }
+      break;
+    case WM_KEYDOWN:
+      if (form.Live() && platform::ClickDialogButton(form, wParam)) return 0;
+      break;
     case WM_SYSCOMMAND:
       // Minimising a form minimises the program: the application window takes the task-bar
       // button down and hides the forms it owns; restoring it shows them again.
@@ -162,6 +204,16 @@ BOOL CALLBACK DisableProc(::HWND window, LPARAM lParam) {
 
 namespace platform {
 
+::HFONT win32::FormFont(TForm& form) {
+  if (form.GetState().font) return form.GetState().font;
+  return static_cast<::HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+::HBRUSH win32::FormBrush(TForm& form) {
+  if (form.GetState().brush) return form.GetState().brush;
+  return ::GetSysColorBrush(COLOR_BTNFACE);
+}
+
 // --- Message boxes --------------------------------------------------------------------------------
 void ShowInformation(const std::string& text) {
   ::MessageBoxA(win32::MessageBoxOwner(), text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
@@ -194,6 +246,15 @@ TForm::TForm(const TFormDesign& design) : state_(std::make_unique<State>()) {
       width, height, win32::ApplicationWindow(), nullptr, ::GetModuleHandleW(nullptr), this);
   if (!window) throw EOSError("Cannot create the window", ::GetLastError());
   handle_ = H(window);
+  // Creation limits a window to the screen's size; a fixed form keeps its designed size.
+  if (design.BorderStyle == TBorderStyle::bsSingle)
+    ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (design.Color) state_->brush = ::CreateSolidBrush(*design.Color);
+  if (!design.FontName.empty())
+    state_->font = ::CreateFontW(design.FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 win32::ToW(design.FontName).c_str());
 }
 
 TForm::~TForm() {
@@ -202,14 +263,7 @@ TForm::~TForm() {
   ::DestroyWindow(window);
 }
 
-std::u16string TForm::Caption() const {
-  const ::HWND window = W(handle_);
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int n = ::GetWindowTextW(window, text.data(), length + 1);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return win32::FromW(text);
-}
+std::u16string TForm::Caption() const { return win32::WindowText(W(handle_)); }
 
 void TForm::SetCaption(const std::u16string& caption) {
   ::SetWindowTextW(W(handle_), win32::ToW(caption).c_str());
@@ -258,11 +312,12 @@ void TForm::Show() {
     ::BringWindowToTop(window);
     return;
   }
+  // Centred with the size that FormShow leaves.
+  if (live_) RunHandler([this] { FormShow(); });
   if (!state_->shownOnce && state_->design.Position == TPosition::poScreenCenter)
     SetBounds((::GetSystemMetrics(SM_CXSCREEN) - Width()) / 2,
               (::GetSystemMetrics(SM_CYSCREEN) - Height()) / 2, Width(), Height());
   state_->shownOnce = true;
-  if (live_) RunHandler([this] { FormShow(); });
   const ::HWND application = win32::ApplicationWindow();
   if (!::IsWindowVisible(application)) ::ShowWindow(application, SW_SHOWNOACTIVATE);
   ::ShowWindow(window, SW_SHOWNORMAL);

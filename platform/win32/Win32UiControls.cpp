@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/Controls.h"
 #include "platform/Ui.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32/Win32UiInternal.h"
@@ -54,6 +55,7 @@ LRESULT CALLBACK ControlProc(::HWND window, UINT message, WPARAM wParam, LPARAM 
                                       static_cast<platform::LPARAM>(lParam));
       });
       if (swallowed) return 0;
+      if (message == WM_KEYDOWN && platform::ClickDialogButton(form, wParam)) return 0;
     }
   }
   if (message == WM_NCDESTROY) {
@@ -142,17 +144,18 @@ TEdit::TEdit(TForm& parent, int left, int top, int width, int height, const std:
 
 TEdit::~TEdit() = default;
 
-std::u16string TEdit::Text() const {
-  const ::HWND window = W(Handle());
+std::u16string TEdit::Text() const { return win32::WindowText(W(Handle())); }
+
+void TEdit::SetText(const std::u16string& text) {
+  ::SetWindowTextW(W(Handle()), win32::ToW(text).c_str());
+}
+
+std::u16string win32::WindowText(::HWND window) {
   const int length = ::GetWindowTextLengthW(window);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int n = ::GetWindowTextW(window, text.data(), length + 1);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return win32::FromW(text);
-}
-
-void TEdit::SetText(const std::u16string& text) {
-  ::SetWindowTextW(W(Handle()), win32::ToW(text).c_str());
 }
 
 // --- Timer ----------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Ui.h"
+
 namespace platform::win32 {
 
 // Keyboard messages that the framework routes: WM_KEYFIRST..0x108.
@@ -22,6 +24,13 @@ bool TranslateHostedAccelerator(MSG& msg);
 
 // The window to own a message box: the thread's active window, else the application window.
 ::HWND MessageBoxOwner();
+
+// The form's font and background brush (both live as long as the form).
+::HFONT FormFont(platform::TForm& form);
+::HBRUSH FormBrush(platform::TForm& form);
+
+// The whole text of a window (caption or control text).
+std::u16string WindowText(::HWND window);
 
 // Text in the ANSI code page to UTF-16 and back.
 std::wstring AnsiToW(const std::string& text);

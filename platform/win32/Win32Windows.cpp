@@ -34,6 +34,26 @@ BOOL AttachThreadInput(DWORD attachThread, DWORD attachToThread, BOOL attach) {
 
 DWORD GetCurrentThreadId() { return ::GetCurrentThreadId(); }
 
+namespace {
+struct EnumContext {
+  WNDENUMPROC callback;
+  LPARAM lParam;
+};
+::BOOL CALLBACK EnumThunk(::HWND window, ::LPARAM param) {
+  const auto* context = reinterpret_cast<const EnumContext*>(param);
+  return context->callback(reinterpret_cast<HWND>(window), context->lParam);
+}
+}  // namespace
+
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
+  EnumContext context{callback, lParam};
+  return ::EnumWindows(&EnumThunk, reinterpret_cast<::LPARAM>(&context));
+}
+
+int GetClassNameA(HWND window, char* buffer, int maxCount) {
+  return ::GetClassNameA(W(window), buffer, maxCount);
+}
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return ::PostMessageA(W(window), message, wParam, lParam);
 }

@@ -376,7 +376,8 @@ TEST(SimWindows, WorkAreaScreenAndVersion) {
   EXPECT_FALSE(platform::GetVersionExA(version));
 
   EXPECT_EQ(platform::LoadStringA(1001), "About Us");
-  EXPECT_EQ(platform::LoadStringA(1002), "");
+  EXPECT_EQ(platform::LoadStringA(1003), "Calculator cannot be launched.");
+  EXPECT_EQ(platform::LoadStringA(1099), "");
 }
 
 TEST(SimWindows, ForegroundRules) {

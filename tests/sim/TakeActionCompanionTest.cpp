@@ -2,6 +2,7 @@
 // a resource to the shell.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ActionRequestsFixture.h"
@@ -51,10 +52,10 @@ TEST_F(TakeActionCompanion, ExistingResourceFileIsOpenedWithTheShell) {
     const auto executions = sim::ShellExecutions();
     ASSERT_EQ(1u, executions.size());
     EXPECT_EQ(launcher->Handle(), executions[0].owner);
-    EXPECT_EQ("open", executions[0].verb);
+    EXPECT_EQ(std::optional<std::string>("open"), executions[0].verb);
     EXPECT_EQ("C:\\Books\\B1\\files\\intro.pdf", executions[0].file);
-    EXPECT_EQ("", executions[0].parameters);
-    EXPECT_EQ("", executions[0].directory);
+    EXPECT_FALSE(executions[0].parameters.has_value());
+    EXPECT_FALSE(executions[0].directory.has_value());
     EXPECT_EQ(1, executions[0].showCommand);
     EXPECT_TRUE(sim::MessageBoxes().empty());
   }
@@ -80,7 +81,7 @@ TEST_F(TakeActionCompanion, KindThreeGoesToTheShellUnchecked) {
     const auto executions = sim::ShellExecutions();
     ASSERT_EQ(1u, executions.size());
     EXPECT_EQ(file, executions[0].file);
-    EXPECT_EQ("open", executions[0].verb);
+    EXPECT_EQ(std::optional<std::string>("open"), executions[0].verb);
     EXPECT_TRUE(sim::MessageBoxes().empty());
   }
 }

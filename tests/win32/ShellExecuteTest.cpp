@@ -27,7 +27,9 @@ TEST(Win32ShellExecute, OpensTheFileWithItsParametersAndFolder) {
   ::GetModuleFileNameA(nullptr, self, MAX_PATH);
   const std::string report = folder + "report";
   ::SetEnvironmentVariableA("PWV_TEST_CHILD", "shell_opened");
-  const bool opened = platform::ShellExecuteA(0, "open", self, "\"" + report + "\"", folder, SW_SHOWNORMAL);
+  const std::string parameters = "\"" + report + "\"";
+  const bool opened =
+      platform::ShellExecuteA(0, "open", self, parameters.c_str(), folder.c_str(), SW_SHOWNORMAL) > 32;
   ::SetEnvironmentVariableA("PWV_TEST_CHILD", nullptr);
   EXPECT_TRUE(opened);
   std::string seen;
@@ -43,7 +45,7 @@ TEST(Win32ShellExecute, OpensTheFileWithItsParametersAndFolder) {
 
 TEST(Win32ShellExecute, MissingFileFails) {
   const std::string folder = testsupport::ScratchFolder();
-  EXPECT_FALSE(platform::ShellExecuteA(0, "open", folder + "no such file.pdf", "", "", SW_SHOWNORMAL));
+  EXPECT_GE(32, platform::ShellExecuteA(0, "open", folder + "no such file.pdf", nullptr, nullptr, SW_SHOWNORMAL));
   testsupport::RemoveScratch(folder);
 }
 

@@ -1,0 +1,130 @@
+// Takes the README's screenshots of a running launcher under Wine: the launcher window, the
+// whiteboard (system command 1527) and the About window (1526), each saved as a 24-bit BMP in
+// the given folder. Usage: shoot.exe FOLDER
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Search {
+  std::wstring caption;  // empty: the largest visible window of class "PwvForm"
+  HWND found = nullptr;
+  long area = 0;
+};
+
+BOOL CALLBACK List(HWND window, LPARAM) {
+  if (!::IsWindowVisible(window)) return TRUE;
+  char name[64] = {}, text[128] = {};
+  ::GetClassNameA(window, name, 64);
+  ::GetWindowTextA(window, text, 128);
+  std::printf("  visible: %s \"%s\"\n", name, text);
+  return TRUE;
+}
+
+BOOL CALLBACK Check(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<Search*>(param);
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (!::IsWindowVisible(window) || std::wstring(name) != L"PwvForm") return TRUE;
+  if (!search.caption.empty()) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    if (search.caption == text) search.found = window;
+    return search.found ? FALSE : TRUE;
+  }
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  const long area = (r.right - r.left) * (r.bottom - r.top);
+  if (area > search.area) {
+    search.area = area;
+    search.found = window;
+  }
+  return TRUE;
+}
+
+HWND WaitForWindow(const std::wstring& caption) {
+  for (int i = 0; i < 1200; ++i) {
+    Search search{caption};
+    ::EnumWindows(Check, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    ::Sleep(50);
+  }
+  ::EnumWindows(List, 0);
+  return nullptr;
+}
+
+// The window as it is on the screen, its frame included.
+bool Save(HWND window, const std::string& path) {
+  ::Sleep(800);  // let it paint
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  const HDC screen = ::GetDC(nullptr);
+  const HDC memory = ::CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  const DWORD rowSize = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD imageSize = rowSize * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + imageSize;
+  bool ok = false;
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+         std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+         std::fwrite(bits, 1, imageSize, out) == imageSize;
+    std::fclose(out);
+  }
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  std::printf("%s %s (%d x %d)\n", ok ? "wrote" : "could not write", path.c_str(), width, height);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string folder = argv[1];
+  const HWND launcher = WaitForWindow(L"");
+  if (!launcher) {
+    std::puts("no launcher window");
+    return 1;
+  }
+  int failures = Save(launcher, folder + "\\launcher.bmp") ? 0 : 1;
+
+  ::PostMessageW(launcher, WM_SYSCOMMAND, 1527, 0);
+  if (const HWND board = WaitForWindow(L"White Board")) {
+    failures += Save(board, folder + "\\whiteboard.bmp") ? 0 : 1;
+    ::PostMessageW(board, WM_CLOSE, 0, 0);
+  } else {
+    ++failures;
+  }
+
+  ::PostMessageW(launcher, WM_SYSCOMMAND, 1526, 0);
+  if (const HWND about = WaitForWindow(L"About Pagewick Vantro Viewer")) {
+    failures += Save(about, folder + "\\about.bmp") ? 0 : 1;
+    ::PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 0);
+  } else {
+    ++failures;
+  }
+  ::Sleep(500);
+  ::PostMessageW(launcher, WM_CLOSE, 0, 0);
+  return failures == 0 ? 0 : 1;
+}
