@@ -373,6 +373,14 @@ bool LauncherProcess::WatchUntilExit(DWORD milliseconds, DWORD& exitCode, int& m
 
 // --- Observing windows ----------------------------------------------------------------------------
 
+std::vector<HWND> WindowsOfClass(const char* className) {
+  std::vector<HWND> found;
+  HWND window = nullptr;
+  while ((window = ::FindWindowExA(nullptr, window, className, nullptr)) != nullptr)
+    if (::IsWindowVisible(window)) found.push_back(window);
+  return found;
+}
+
 void ChooseFile(HWND openDialog, const std::string& path) {
   ::SendMessageA(::GetDlgItem(openDialog, kOpenDialogFileNameCombo), WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>(path.c_str()));

@@ -154,6 +154,20 @@ private:
   PROCESS_INFORMATION info_{};
 };
 
+// Waits until the condition holds; false at the timeout.
+template <class F>
+bool WaitFor(F condition, DWORD milliseconds = 10000) {
+  const DWORD start = ::GetTickCount();
+  while (!condition()) {
+    if (::GetTickCount() - start > milliseconds) return false;
+    ::Sleep(50);
+  }
+  return true;
+}
+
+// Visible top-level windows of any process with this class.
+std::vector<HWND> WindowsOfClass(const char* className);
+
 // Control ids of the system's file-open dialog.
 constexpr int kOpenDialogFilterCombo = 0x470;    // cmb1: the file types
 constexpr int kOpenDialogFileNameCombo = 0x47C;  // cmb13: the file name

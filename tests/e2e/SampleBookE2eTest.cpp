@@ -17,24 +17,17 @@ namespace {
 constexpr DWORD kStartTimeout = 20000;
 constexpr DWORD kExitTimeout = 15000;
 
-// Visible top-level windows of a class, of any process.
-std::vector<HWND> WindowsOfClass(const char* className) {
-  std::vector<HWND> found;
-  for (HWND w = ::FindWindowExA(nullptr, nullptr, className, nullptr); w;
-       w = ::FindWindowExA(nullptr, w, className, nullptr))
-    if (::IsWindowVisible(w)) found.push_back(w);
-  return found;
-}
-
 // A window of the class that was not there before, once it shows.
 HWND WaitForNewWindow(const char* className, const std::vector<HWND>& before, DWORD milliseconds) {
-  const DWORD start = ::GetTickCount();
-  do {
-    for (HWND w : WindowsOfClass(className))
-      if (std::find(before.begin(), before.end(), w) == before.end()) return w;
-    ::Sleep(50);
-  } while (::GetTickCount() - start < milliseconds);
-  return nullptr;
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        for (HWND w : WindowsOfClass(className))
+          if (std::find(before.begin(), before.end(), w) == before.end()) found = w;
+        return found != nullptr;
+      },
+      milliseconds);
+  return found;
 }
 
 // The process of a window, ended at the test's end if it still runs.
@@ -55,6 +48,33 @@ public:
 
 private:
   HANDLE handle_ = nullptr;
+};
+
+// Text files open in Notepad, as on Windows; a new Wine prefix has the program's entry but not
+// the extension's. Set for the test's time when it is missing.
+class TextFileAssociation {
+public:
+  TextFileAssociation() {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      ::RegCloseKey(key);
+      return;
+    }
+    if (::RegCreateKeyExA(HKEY_CLASSES_ROOT, ".txt", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      return;
+    ::RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("txtfile"), sizeof "txtfile");
+    ::RegCloseKey(key);
+    made_ = true;
+  }
+  ~TextFileAssociation() {
+    if (made_) ::RegDeleteKeyA(HKEY_CLASSES_ROOT, ".txt");
+  }
+  TextFileAssociation(const TextFileAssociation&) = delete;
+  TextFileAssociation& operator=(const TextFileAssociation&) = delete;
+
+private:
+  bool made_ = false;
 };
 
 class SampleBookE2e : public ::testing::Test {
@@ -90,7 +110,7 @@ protected:
 };
 
 TEST_F(SampleBookE2e, NotepadFromThePageClosesWithTheBook) {
-  EXPECT_EQ("Pagewick Vantro Sample Book", PageTitle(window));
+  EXPECT_TRUE(WaitFor([&] { return PageTitle(window) == "Pagewick Vantro Sample Book"; })) << PageTitle(window);
   const auto before = WindowsOfClass("Notepad");
   Click("Notepad");
   const HWND notepad = WaitForNewWindow("Notepad", before, kStartTimeout);
@@ -118,6 +138,7 @@ TEST_F(SampleBookE2e, ImportThroughTheOpenDialogAnswersInTheStatusLine) {
 }
 
 TEST_F(SampleBookE2e, BookFilesOpenAndAMissingOneIsReported) {
+  const TextFileAssociation textFiles;
   const auto before = WindowsOfClass("Notepad");
   Click("Open notes.txt");
   // Wine's shell opens text files in Notepad.

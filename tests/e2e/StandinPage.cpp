@@ -111,21 +111,14 @@ std::string PageTitle(HWND launcherWindow) { return TextOf(ViewItem(launcherWind
 std::string StatusLine(HWND launcherWindow) { return TextOf(ViewItem(launcherWindow, PageView::kStatusId)); }
 
 bool WaitForStatus(HWND launcherWindow, const std::string& text, DWORD milliseconds) {
-  const DWORD start = ::GetTickCount();
-  do {
-    if (StatusLine(launcherWindow) == text) return true;
-    ::Sleep(50);
-  } while (::GetTickCount() - start < milliseconds);
-  return false;
+  return WaitFor([&] { return StatusLine(launcherWindow) == text; }, milliseconds);
 }
 
 HWND WaitForPageButton(HWND launcherWindow, const std::string& label, DWORD milliseconds) {
-  const DWORD start = ::GetTickCount();
-  do {
-    if (const HWND button = Descendant(Descendant(launcherWindow, kViewClass), "Button", label)) return button;
-    ::Sleep(50);
-  } while (::GetTickCount() - start < milliseconds);
-  return nullptr;
+  HWND button = nullptr;
+  WaitFor([&] { return (button = Descendant(Descendant(launcherWindow, kViewClass), "Button", label)) != nullptr; },
+          milliseconds);
+  return button;
 }
 
 void ClickButton(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
