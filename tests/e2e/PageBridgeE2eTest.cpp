@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "E2eSupport.h"
-#include "StandinPage.h"
+#include "StandinBookTest.h"
 #include "support/ComboBoxTexts.h"
 
 using namespace e2e;
 
 namespace {
-
-constexpr DWORD kStartTimeout = 20000;
 
 // The page's side of the protocol: each call the launcher makes is logged.
 std::string ProtocolScript(bool withParam4) {
@@ -38,8 +36,10 @@ std::string ProtocolScript(bool withParam4) {
 
 // A book whose launching page loads the protocol script; the launcher runs with the stand-in
 // browser and the stand-in player.
-class PageBridgeE2e : public ::testing::Test {
+class PageBridgeE2e : public StandinBookTest {
 protected:
+  PageBridgeE2e() : StandinBookTest("pwvbridge01") {}
+
   void Start(bool withParam4 = true) {
     book.WriteBook("<title>Bridge</title>", "pwvbridge01");
     book.Write("pagewickvantro.html",
@@ -48,17 +48,9 @@ protected:
                "<script type=\"text/javascript\" src=\"book_opf_files/protocol.js\"></script>\r\n"
                "</head>\r\n<body></body>\r\n</html>\r\n");
     book.Write("book_opf_files/protocol.js", ProtocolScript(withParam4));
-    page = std::make_unique<StandinPage>(book);
-    launcher = std::make_unique<LauncherProcess>(book.Exe());
-    window = launcher->WaitForMainWindow(kStartTimeout);
+    StartLauncher();
     ASSERT_NE(nullptr, window) << "no launcher window";
     ASSERT_TRUE(page->WaitForLine("loaded")) << "the page did not load";
-  }
-
-  void TearDown() override {
-    if (launcher && launcher->Running() && window) ::PostMessageA(window, WM_CLOSE, 0, 0);
-    DWORD exitCode = 0;
-    if (launcher) launcher->WaitForExit(10000, exitCode);
   }
 
   // Leaves a request as a page does: the parameters first, ActionId last.
@@ -72,13 +64,6 @@ protected:
     return static_cast<int>(std::count(log.begin(), log.end(), line));
   }
 
-  PlayerRegistration player{StandinPlayer()};
-  FlashStorage storage;
-  CustomizedFolder customized{"pwvbridge01"};
-  BookFolder book;
-  std::unique_ptr<StandinPage> page;
-  std::unique_ptr<LauncherProcess> launcher;
-  HWND window = nullptr;
 };
 
 TEST_F(PageBridgeE2e, FlipToPageMessageCallsThePage) {

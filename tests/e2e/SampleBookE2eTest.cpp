@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
-#include "StandinPage.h"
+#include "StandinBookTest.h"
 
 using namespace e2e;
 
@@ -77,20 +77,14 @@ private:
   bool made_ = false;
 };
 
-class SampleBookE2e : public ::testing::Test {
+class SampleBookE2e : public StandinBookTest {
 protected:
+  SampleBookE2e() : StandinBookTest("pwvsample01") {}
+
   void SetUp() override {
     CopyTree(SampleBook(), book.Path().substr(0, book.Path().size() - 1));
-    page = std::make_unique<StandinPage>(book);
-    launcher = std::make_unique<LauncherProcess>(book.Exe());
-    window = launcher->WaitForMainWindow(kStartTimeout);
+    StartLauncher();
     ASSERT_NE(nullptr, window) << "no launcher window";
-  }
-
-  void TearDown() override {
-    if (launcher->Running() && window) ::PostMessageA(window, WM_CLOSE, 0, 0);
-    DWORD exitCode = 0;
-    launcher->WaitForExit(10000, exitCode);
   }
 
   void Click(const std::string& label) {
@@ -100,13 +94,6 @@ protected:
     ClickButton(button);
   }
 
-  PlayerRegistration player{StandinPlayer()};
-  FlashStorage storage;
-  CustomizedFolder customized{"pwvsample01"};
-  BookFolder book;
-  std::unique_ptr<StandinPage> page;
-  std::unique_ptr<LauncherProcess> launcher;
-  HWND window = nullptr;
 };
 
 TEST_F(SampleBookE2e, NotepadFromThePageClosesWithTheBook) {
@@ -145,7 +132,9 @@ TEST_F(SampleBookE2e, BookFilesOpenAndAMissingOneIsReported) {
   const HWND notes = WaitForNewWindow("Notepad", before, kStartTimeout);
   ASSERT_NE(nullptr, notes) << "notes.txt was not opened; the page logged " << ::testing::PrintToString(page->Log());
   const WindowProcess notesProcess(notes);
-  EXPECT_NE(std::u16string::npos, WindowCaption(notes).find(u"notes")) << "not the book's notes";
+  // Notepad names the file once it has read it.
+  EXPECT_TRUE(WaitFor([&] { return WindowCaption(notes).find(u"notes") != std::u16string::npos; }))
+      << "not the book's notes";
   EXPECT_TRUE(launcher->VisibleWindows("#32770").empty()) << "a message box for a file that exists";
   ::PostMessageA(notes, WM_CLOSE, 0, 0);
 
