@@ -40,12 +40,9 @@ int TfmLauncher::OpenBook(const std::string& pagePath) {
   }
   if (FParams.Title.empty()) FParams.Title = kDefaultTitle;
 
-  if (!FInternalUse && !RestoreUserData(BookDataFolder(), FParams.BookId)) {
-    // No local storage yet: let a second instance make the player create it, then try again.
-    // Either way the book opens.
-    PrimeFlashStorage();
-    RestoreUserData(BookDataFolder(), FParams.BookId);
-  }
+  // Without local storage yet, a second instance makes the player create it first. Either way
+  // the book opens.
+  if (!FInternalUse) RestoreUserDataAtOpen(BookDataFolder(), FParams.BookId);
 
   if (!FBrowser) throw std::runtime_error("The browser control is not available.");
   FBrowser->Navigate(AnsiToWide(PageAddress(pagePath)));

@@ -1,7 +1,8 @@
 // Cost of finding the player's storage folder in a large shared-objects tree: the search that
 // stops at the first "localhost" folder beside a full listing of the tree followed by a walk
-// over the list, once and over one priming run of 600 passes. Runs on the simulated volume and
-// prints the directory entries read and the time taken.
+// over the list, once and over one priming run of 600 passes; and the priming run that searches
+// only after a change (or every 10 passes) beside the same loop searching on every pass. Runs on
+// the simulated volume and prints the directory entries read and the time taken.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -56,7 +57,8 @@ std::string FindByFullListing() {
   return "";
 }
 
-// The priming loop with the search given: 600 passes at most, then one more search.
+// The priming loop searching on every pass with the search given: 600 passes at most, then one
+// more search.
 bool PrimeWith(const std::function<std::string()>& find) {
   platform::ProcessMessages();
   platform::ProcessInformation child;
@@ -138,12 +140,16 @@ int main() {
     Setup(nullptr, folders);
     sim::ScriptProcess(script);
     bool found = false;
-    Row("PrimeFlashStorage", Measure([&] { found = PrimeFlashStorage(); }));
+    Row("PrimeFlashStorage (searches after changes)", Measure([&] { found = PrimeFlashStorage(); }));
+    Setup(nullptr, folders);
+    sim::ScriptProcess(script);
+    bool foundEveryPass = false;
+    Row("same loop, a search on every pass", Measure([&] { foundEveryPass = PrimeWith(FindFlashLocalStorage); }));
     Setup(nullptr, folders);
     sim::ScriptProcess(script);
     bool foundByListing = false;
-    Row("same loop, full listing per search", Measure([&] { foundByListing = PrimeWith(FindByFullListing); }));
-    if (!found || !foundByListing) std::printf("  FOLDER NOT FOUND\n");
+    Row("same loop, a full listing on every pass", Measure([&] { foundByListing = PrimeWith(FindByFullListing); }));
+    if (!found || !foundEveryPass || !foundByListing) std::printf("  FOLDER NOT FOUND\n");
   }
   return 0;
 }

@@ -26,6 +26,10 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 #ifndef FILE_ATTRIBUTE_ARCHIVE
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 #endif
+#ifndef FILE_ATTRIBUTE_REPARSE_POINT
+// A junction or a symbolic link (Wine shows a host symbolic link to a folder so, as 0x410).
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+#endif
 #ifndef FILE_ATTRIBUTE_NORMAL
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 #endif
@@ -67,6 +71,10 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes);
 bool DeleteFileA(const std::string& path);
 bool CreateDirectoryA(const std::string& path);
 bool RemoveDirectoryA(const std::string& path);
+// Removes a link to a folder (a junction or a symbolic link) itself, never the folder behind it.
+// Only a path that the system opens as a link is removed; anything else is left alone (false).
+// Wine opens a host symbolic link as the folder it points to, so there the link stays.
+bool RemoveFolderLink(const std::string& path);
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists);
 // The Unicode copy, for paths that the ANSI code page can't hold.
 bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists);

@@ -8,4 +8,9 @@ namespace readerdata {
 // boundary of the ANSI code page. An empty identity matches nothing.
 bool BelongsToBook(const std::string& fileName, const std::string& bookId);
 
+// False for an identity that would place the per-book folder somewhere else: "." or "..", or one
+// holding "\", "/", ":" or a control character (no stored file name can hold those). The empty
+// identity passes: it names the Customized folder itself and matches no file.
+bool IsUsableBookId(const std::string& bookId);
+
 }  // namespace readerdata

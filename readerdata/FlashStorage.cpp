@@ -1,9 +1,11 @@
 // The player's local-storage folder: finding it, and having the player create it.
 #include "platform/Application.h"
+#include "platform/FolderChanges.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "readerdata/FileHelpers.h"
 #include "readerdata/FolderListing.h"
+#include "readerdata/FolderSearch.h"
 #include "readerdata/UserData.h"
 
 namespace {
@@ -13,6 +15,39 @@ const char kLocalStorageName[] = "localhost";
 const char kInternalUseSwitch[] = " /internalUse=1";
 constexpr platform::DWORD kWaitSlice = 100;      // ms per pass
 constexpr platform::DWORD kWaitBudget = 60000;   // counted as kWaitSlice per pass
+// While nothing below the shared-objects folder changes, a pass searches again only after this
+// many passes: a guard against a change notification that never came.
+constexpr int kPassesPerFullSearch = 10;
+
+std::string SharedObjectsRoot() { return GetSpecialFolder(CSIDL_APPDATA) + kSharedObjects; }
+
+// Watches the shared-objects folder with everything below it for new or removed folders; until
+// it exists, the nearest folder above it (no higher than the application-data folder).
+platform::ChangeNotification WatchSharedObjects() {
+  const std::string appData = GetSpecialFolder(CSIDL_APPDATA);
+  if (appData.empty()) return {};
+  for (std::string folder = SharedObjectsRoot(); folder.size() >= appData.size();) {
+    auto watch = platform::FindFirstChangeNotificationA(folder, true, platform::FILE_NOTIFY_CHANGE_DIR_NAME);
+    if (watch.Valid()) return watch;
+    const std::string parent = readerdata::ParentFolder(folder);
+    if (parent == folder) break;
+    folder = parent;
+  }
+  return {};
+}
+
+// Whether this pass searches: after a signalled change (the watch is re-armed before the search,
+// so that a change during it is not lost), when kPassesPerFullSearch passes went by without one
+// (the first pass included), and on every pass without a watch.
+bool SearchThisPass(platform::ChangeNotification& watch, int& passesSinceSearch) {
+  bool search = !watch.Valid() || passesSinceSearch >= kPassesPerFullSearch;
+  if (watch.Valid() && platform::WaitForSingleObject(watch, 0) == platform::WAIT_OBJECT_0) {
+    search = true;
+    if (!platform::FindNextChangeNotification(watch)) watch = {};
+  }
+  passesSinceSearch = search ? 1 : passesSinceSearch + 1;
+  return search;
+}
 
 // The program path is quoted: unquoted, a path with blanks could start another program
 // (C:\Program.exe for C:\Program Files\...).
@@ -23,7 +58,7 @@ std::string InternalUseCommandLine() {
 }  // namespace
 
 std::string FindFlashLocalStorage() {
-  const std::string root = GetSpecialFolder(CSIDL_APPDATA) + kSharedObjects;
+  const std::string root = SharedObjectsRoot();
   std::string found;
   // The first match in pre-order is the one a full listing would give, so the walk stops there.
   readerdata::WalkFolders(root, [&](const std::string& path, const std::string& name) {
@@ -38,6 +73,10 @@ std::string FindFlashLocalStorage() {
 
 bool PrimeFlashStorage() {
   platform::ProcessMessages();
+  // Watched from before the child starts, so that nothing it makes goes unseen. A pass searches
+  // the tree only when something changed there, so a large storage costs one search per change.
+  platform::ChangeNotification watch = WatchSharedObjects();
+  int passesSinceSearch = kPassesPerFullSearch;
   // The internal-use instance loads the book page, and the player then creates its storage.
   // Whether it started is not asked: without a process the first pass ends the wait.
   platform::ProcessInformation child;
@@ -50,7 +89,7 @@ bool PrimeFlashStorage() {
     status = 0;
     if (child.hProcess.Valid()) platform::GetExitCodeProcess(child.hProcess, status);
     elapsed += kWaitSlice;
-    if (!FindFlashLocalStorage().empty()) break;
+    if (SearchThisPass(watch, passesSinceSearch) && !FindFlashLocalStorage().empty()) break;
     if (status != platform::STILL_ACTIVE) break;
   } while (elapsed < kWaitBudget);
   // Normally the child is still running here, the folder having appeared.

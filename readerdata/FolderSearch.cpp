@@ -5,8 +5,21 @@
 
 namespace readerdata {
 
+// Asked without trailing separators: with one, the system would answer for what lies behind a link.
+bool IsLinkedFolder(std::string folder) {
+  while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  return IsLink(platform::GetFileAttributesA(folder));
+}
+
 void ForEachEntry(const std::string& folder, platform::DWORD filter,
                   const std::function<bool(const std::string&, platform::DWORD)>& visit) {
+  // What lies behind a link may be anywhere, a link back into this tree included.
+  if (!IsLinkedFolder(folder)) ForEachEntryOfFolder(folder, filter, visit);
+}
+
+void ForEachEntryOfFolder(const std::string& folder, platform::DWORD filter,
+                          const std::function<bool(const std::string&, platform::DWORD)>& visit) {
   const std::string pattern = (!folder.empty() && folder.back() == '\\' ? folder : folder + "\\") + "*.*";
   using namespace platform;
   constexpr DWORD kFiltered =
@@ -26,6 +39,9 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 bool IsDirectory(platform::DWORD attributes) { return (attributes & platform::FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+bool IsLink(platform::DWORD attributes) {
+  return attributes != platform::INVALID_FILE_ATTRIBUTES && (attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
 std::string ParentFolder(const std::string& path) {
   std::string parent = ExtractFilePath(path);

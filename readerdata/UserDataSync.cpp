@@ -19,9 +19,11 @@ void CopyInto(const std::string& source, const std::string& folder) {
 
 }  // namespace
 
-bool RestoreUserData(const std::string& dataFolder, const std::string& bookId) {
+bool RestoreUserData(const std::string& dataFolder, const std::string& bookId, TNewerPlayerFile newer) {
   const std::string storage = FindFlashLocalStorage();
   if (storage.empty()) return false;
+  // The identity is joined to the per-book folder's path: one that leaves that folder must not.
+  if (!readerdata::IsUsableBookId(bookId)) return true;
   TPathList customized;
   TPathList data;
   ListFiles(customized, PerBookFolder(bookId), false);
@@ -33,13 +35,24 @@ bool RestoreUserData(const std::string& dataFolder, const std::string& bookId) {
     // save (the program was ended, the power went, the book was read-only): it stays, and the
     // next close saves it.
     const std::string target = IncludeTrailingBackslash(storage) + name;
-    if (IsNewerFile(target, source)) continue;
+    if (newer == TNewerPlayerFile::Keep && IsNewerFile(target, source)) continue;
     platform::CopyFileA(source, target, false);
   }
   return true;
 }
 
+void RestoreUserDataAtOpen(const std::string& dataFolder, const std::string& bookId) {
+  if (!readerdata::IsUsableBookId(bookId)) return;
+  if (RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Keep)) return;
+  // No storage yet: a second instance makes the player create it. Any book file there now was
+  // made by that instance's movie, fresh and empty, so the stored copies replace it. Either way
+  // the book opens.
+  PrimeFlashStorage();
+  RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Replace);
+}
+
 void SaveUserData(const std::string& dataFolder, const std::string& bookId) {
+  if (!readerdata::IsUsableBookId(bookId)) return;
   const std::string storage = FindFlashLocalStorage();
   if (storage.empty()) return;
   TPathList files;

@@ -34,12 +34,16 @@ void AddFolder(const std::string& path, platform::DWORD attributes = 0x10);
 // Creates or replaces a file (missing parents are created).
 void AddFile(const std::string& path, const std::string& content,
              platform::FILETIME64 lastWrite = kDefaultTime, platform::DWORD attributes = 0x20);
+// Creates or replaces an entry with a link to a folder (a junction; attributes 0x410). Paths
+// through it lead to the target, which need not exist; the link has no content of its own.
+void AddLink(const std::string& path, const std::string& target);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 std::string FileContent(const std::string& path);  // empty when missing
 platform::FILETIME64 LastWriteTime(const std::string& path);
 platform::DWORD Attributes(const std::string& path);  // INVALID_FILE_ATTRIBUTES when missing
-// Full paths below a folder, pre-order, folders and files, sorted like NTFS does.
+// Full paths below a folder, pre-order, folders and files, sorted like NTFS does; links are
+// listed but not entered.
 std::vector<std::string> ListTree(const std::string& folder);
 
 // Every change at or below the folder fails with ERROR_WRITE_PROTECT (a read-only medium).
@@ -61,5 +65,17 @@ platform::FILETIME64 MakeFileTime(int year, int month, int day, int hour = 0, in
 
 // Directory entries handed out by FindFirstFileA / FindNextFileA since the last reset.
 std::uint64_t DirectoryEntriesRead();
+
+// Counts from now on the searches (FindFirstFileA) in the folder, existing or not, failed ones
+// included.
+void CountSearchesOf(const std::string& folder);
+std::uint64_t SearchesCounted();
+
+// Change notifications (FindFirstChangeNotificationA): a name added to or removed from a folder,
+// by the program or through this control API, signals the handles on that folder and those
+// watching a folder above it with its subtree. Handles still open:
+int OpenChangeNotifications();
+// While set, no change is signalled (a notification the system lost).
+void LoseChangeNotifications(bool lose);
 
 }  // namespace sim

@@ -234,6 +234,8 @@ void ReportException(const std::exception& error) {
 struct TForm::State {
   TFormDesign design;
   bool shownOnce = false;
+  // The form's own visibility (Show, Hide, the modal run), whatever ShowWindow did to its window.
+  bool visible = false;
   int modalDepth = 0;
 };
 
@@ -284,13 +286,14 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width + kFrameWidth, height + kFrameHeight);
 }
 
-bool TForm::Visible() const { return Entry(handle_).record.visible; }
+bool TForm::Visible() const { return state_->visible; }
 
 void TForm::Show() {
   if (Visible()) {
     Activate(handle_);
     return;
   }
+  state_->visible = true;
   // Centred with the size that FormShow leaves.
   if (live_) RunHandler([this] { FormShow(); });
   if (!state_->shownOnce && state_->design.Position == TPosition::poScreenCenter) {
@@ -305,6 +308,7 @@ void TForm::Show() {
 
 void TForm::Hide() {
   if (!Visible()) return;
+  state_->visible = false;
   Entry(handle_).record.visible = false;
   auto& world = GetWorld();
   if (world.foreground == handle_) {

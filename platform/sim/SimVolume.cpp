@@ -1,5 +1,5 @@
 // The simulated volume: a tree of folders and files with attributes, times, contents,
-// read-only media and files locked by other processes.
+// read-only media, files locked by other processes, links to folders and change notifications.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/FolderChanges.h"
 #include "platform/sim/Sim.h"
 #include "platform/sim/SimText.h"
 
@@ -16,6 +17,11 @@ using namespace platform;
 
 namespace {
 constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_NOT_A_REPARSE_POINT = 4390;
+constexpr size_t kMaxPath = 260;
+// Links followed in a row before a path is given up (a loop of links).
+constexpr int kMaxLinkHops = 32;
 }
 
 namespace {
@@ -28,8 +34,20 @@ struct Node {
   std::string content;
   bool locked = false;
   bool readOnlyMedium = false;
+  // A link to a folder (a junction): a folder entry without children of its own; paths through
+  // it lead to the target, which need not exist.
+  bool link = false;
+  std::string target;
   Node* parent = nullptr;
   std::map<std::string, std::unique_ptr<Node>> children;  // key: upper-cased name
+};
+
+// A change-notification handle: the watched folder's path (upper-cased elements).
+struct Watch {
+  std::vector<std::string> keys;
+  bool subtree = false;
+  DWORD filter = 0;
+  bool signalled = false;
 };
 
 struct Volume {
@@ -41,6 +59,11 @@ struct Volume {
   std::string tempPath = "C:\\users\\reader\\Temp\\";
   std::map<std::intptr_t, std::pair<std::vector<FindData>, size_t>> searches;
   std::intptr_t nextSearch = 1;
+  std::map<std::intptr_t, Watch> watches;
+  std::intptr_t nextWatch = 1;
+  bool loseChanges = false;
+  std::vector<std::string> countedKeys;  // the folder whose searches are counted
+  std::uint64_t searchesCounted = 0;
 };
 
 Volume vol;
@@ -98,26 +121,41 @@ std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
   return parts;
 }
 
-Node* Lookup(const std::vector<std::string>& parts) {
+Node* Lookup(const std::vector<std::string>& parts, bool followLast, int hops = 0);
+
+// What a link leads to; the node itself when it is no link.
+Node* Follow(Node* n, int hops) {
+  if (!n || !n->link) return n;
+  if (hops >= kMaxLinkHops) return nullptr;
+  auto parts = Resolve(n->target);
+  return parts ? Lookup(*parts, true, hops + 1) : nullptr;
+}
+
+// Links on the way are followed; the last element is the link itself unless followLast is set.
+Node* Lookup(const std::vector<std::string>& parts, bool followLast, int hops) {
   auto d = vol.drives.find(parts[0]);
   if (d == vol.drives.end()) return nullptr;
   Node* n = d->second.get();
   for (size_t i = 1; i < parts.size() && n; ++i) {
-    if (!n->dir) return nullptr;
+    n = Follow(n, hops);
+    if (!n || !n->dir) return nullptr;
     auto c = n->children.find(Key(parts[i]));
     n = c == n->children.end() ? nullptr : c->second.get();
   }
-  return n;
+  return followLast ? Follow(n, hops) : n;
 }
+
+Node* Lookup(const std::vector<std::string>& parts) { return Lookup(parts, false); }
 
 Node* Lookup(const std::string& path) {
   auto parts = Resolve(path);
   return parts ? Lookup(*parts) : nullptr;
 }
 
+// The folder that holds the last element, through links.
 Node* ParentOf(const std::vector<std::string>& parts) {
   if (parts.size() < 2) return nullptr;
-  return Lookup(std::vector<std::string>(parts.begin(), parts.end() - 1));
+  return Lookup(std::vector<std::string>(parts.begin(), parts.end() - 1), true);
 }
 
 bool WriteProtected(const Node* n) {
@@ -160,6 +198,31 @@ FindData DataOf(const Node& n, const std::string& name) {
   return d;
 }
 
+std::vector<std::string> KeysOf(const Node* n) {
+  std::vector<std::string> keys;
+  for (; n; n = n->parent) keys.push_back(Key(n->name));
+  return {keys.rbegin(), keys.rend()};
+}
+
+// A name was added to or removed from the folder: the watches on it, or above it with their
+// subtree, are signalled.
+void NotifyNameChange(const Node* folder, bool dir) {
+  if (vol.watches.empty() || vol.loseChanges) return;
+  const auto keys = KeysOf(folder);
+  for (auto& [id, watch] : vol.watches) {
+    if (!(watch.filter & (dir ? FILE_NOTIFY_CHANGE_DIR_NAME : FILE_NOTIFY_CHANGE_FILE_NAME))) continue;
+    if (keys.size() < watch.keys.size() || (!watch.subtree && keys.size() != watch.keys.size())) continue;
+    if (std::equal(watch.keys.begin(), watch.keys.end(), keys.begin())) watch.signalled = true;
+  }
+}
+
+void Erase(Node* n) {
+  Node* parent = n->parent;
+  const bool dir = n->dir;
+  parent->children.erase(Key(n->name));
+  NotifyNameChange(parent, dir);
+}
+
 Node* CreateChild(Node* parent, const std::string& name, bool dir) {
   auto n = std::make_unique<Node>();
   n->name = name;
@@ -169,6 +232,7 @@ Node* CreateChild(Node* parent, const std::string& name, bool dir) {
   n->parent = parent;
   Node* raw = n.get();
   parent->children[Key(name)] = std::move(n);
+  NotifyNameChange(parent, dir);
   return raw;
 }
 
@@ -177,6 +241,11 @@ Node* EnsureFolders(const std::vector<std::string>& parts) {
   if (d == vol.drives.end()) d = vol.drives.emplace(parts[0], MakeDrive(parts[0])).first;
   Node* n = d->second.get();
   for (size_t i = 1; i < parts.size(); ++i) {
+    if (n->link) {
+      // Through a link to where it leads, when it leads somewhere.
+      Node* target = Follow(n, 0);
+      if (target && target->dir) n = target;
+    }
     auto c = n->children.find(Key(parts[i]));
     n = c == n->children.end() ? CreateChild(n, parts[i], true) : c->second.get();
   }
@@ -194,8 +263,14 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
   const std::string folderPart = cut == std::string::npos ? "" : p.substr(0, cut + 1);
   const std::string mask = cut == std::string::npos ? p : p.substr(cut + 1);
   if (mask.empty()) return FindHandle{(Fail(ERROR_FILE_NOT_FOUND), -1)};
+  // The ANSI functions take no longer path.
+  if (p.size() >= kMaxPath) return FindHandle{(Fail(ERROR_FILENAME_EXCED_RANGE), -1)};
   auto folderParts = Resolve(folderPart.empty() ? "." : folderPart);
-  Node* folder = folderParts ? Lookup(*folderParts) : nullptr;
+  if (!vol.countedKeys.empty() && folderParts && folderParts->size() == vol.countedKeys.size() &&
+      std::equal(folderParts->begin(), folderParts->end(), vol.countedKeys.begin(),
+                 [](const std::string& part, const std::string& key) { return Key(part) == key; }))
+    ++vol.searchesCounted;
+  Node* folder = folderParts ? Lookup(*folderParts, true) : nullptr;
   if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
   std::vector<FindData> found;
   found.reserve(folder->children.size() + 2);
@@ -250,7 +325,7 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes) {
   Node* n = Lookup(path);
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  const DWORD keep = n->dir ? FILE_ATTRIBUTE_DIRECTORY : 0;
+  const DWORD keep = (n->dir ? FILE_ATTRIBUTE_DIRECTORY : 0) | (n->link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   n->attrs = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_ARCHIVE)) | keep;
   if (!n->dir && n->attrs == 0) n->attrs = FILE_ATTRIBUTE_NORMAL;
@@ -265,7 +340,7 @@ bool DeleteFileA(const std::string& path) {
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
   if (n->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
   if (n->locked) return Fail(ERROR_SHARING_VIOLATION);
-  n->parent->children.erase(Key(n->name));
+  Erase(n);
   return true;
 }
 
@@ -286,18 +361,29 @@ bool RemoveDirectoryA(const std::string& path) {
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (!n->dir || !n->parent) return Fail(267);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
-  if (!n->children.empty()) return Fail(ERROR_DIR_NOT_EMPTY);
+  // As on Windows, a link goes by itself whatever lies behind it.
+  if (!n->children.empty() && !n->link) return Fail(ERROR_DIR_NOT_EMPTY);
   // Removing the current folder (or one above it) fails as on Windows: the process holds it open.
   if (vol.current.size() >= parts->size() &&
       std::equal(parts->begin(), parts->end(), vol.current.begin(),
                  [](const std::string& a, const std::string& b) { return Key(a) == Key(b); }))
     return Fail(ERROR_SHARING_VIOLATION);
-  n->parent->children.erase(Key(n->name));
+  Erase(n);
+  return true;
+}
+
+bool RemoveFolderLink(const std::string& path) {
+  Node* n = Lookup(path);
+  if (!n) return Fail(ERROR_FILE_NOT_FOUND);
+  if (!n->link) return Fail(ERROR_NOT_A_REPARSE_POINT);
+  if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+  Erase(n);
   return true;
 }
 
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
-  Node* src = Lookup(existing);
+  auto sourceParts = Resolve(existing);
+  Node* src = sourceParts ? Lookup(*sourceParts, true) : nullptr;
   if (!src) return Fail(ERROR_FILE_NOT_FOUND);
   if (src->dir) return Fail(ERROR_ACCESS_DENIED);
   if (src->locked) return Fail(ERROR_SHARING_VIOLATION);
@@ -337,7 +423,7 @@ std::string GetCurrentDirectoryA() {
 
 bool SetCurrentDirectoryA(const std::string& path) {
   auto parts = Resolve(path);
-  Node* n = parts ? Lookup(*parts) : nullptr;
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
   if (!n) return Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
   if (!n->dir) return Fail(267);  // ERROR_DIRECTORY
   // Keep the names as stored, like Windows reports them.
@@ -381,7 +467,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::string LoadFileToMemory(const std::string& path) {
-  Node* n = Lookup(path);
+  auto parts = Resolve(path);
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
   if (!n || n->dir)
     throw EOSError("Cannot open file \"" + path + "\". The system cannot find the file specified",
                    ERROR_FILE_NOT_FOUND);
@@ -390,6 +477,44 @@ std::string LoadFileToMemory(const std::string& path) {
                        "\". The process cannot access the file because it is being used by another process",
                    ERROR_SHARING_VIOLATION);
   return n->content;
+}
+
+ChangeNotification FindFirstChangeNotificationA(const std::string& folder, bool watchSubtree, DWORD filter) {
+  auto parts = Resolve(folder);
+  Node* n = parts ? Lookup(*parts, true) : nullptr;
+  if (!n) {
+    Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return ChangeNotification{};
+  }
+  if (!n->dir) {
+    Fail(267);  // ERROR_DIRECTORY
+    return ChangeNotification{};
+  }
+  const auto id = vol.nextWatch++;
+  vol.watches[id] = Watch{KeysOf(n), watchSubtree, filter, false};
+  return ChangeNotification{id};
+}
+
+bool FindNextChangeNotification(ChangeNotification& handle) {
+  auto it = vol.watches.find(handle.Value());
+  if (it == vol.watches.end()) return Fail(ERROR_INVALID_HANDLE);
+  it->second.signalled = false;
+  return true;
+}
+
+bool FindCloseChangeNotification(ChangeNotification& handle) {
+  if (vol.watches.erase(handle.Release()) == 0) return Fail(ERROR_INVALID_HANDLE);
+  return true;
+}
+
+// Never blocks: the simulated clock does not run.
+DWORD WaitForSingleObject(const ChangeNotification& handle, DWORD) {
+  auto it = vol.watches.find(handle.Value());
+  if (it == vol.watches.end()) {
+    Fail(ERROR_INVALID_HANDLE);
+    return 0xFFFFFFFF;  // WAIT_FAILED
+  }
+  return it->second.signalled ? 0 : 258;  // WAIT_OBJECT_0, WAIT_TIMEOUT
 }
 
 std::string GetTempPathA() {
@@ -446,11 +571,25 @@ std::vector<std::string> ListTree(const std::string& folder) {
   auto walk = [&](auto& self, Node* n) -> void {
     for (auto& [k, c] : n->children) {
       out.push_back(FullPath(c.get()));
-      if (c->dir) self(self, c.get());
+      if (c->dir && !c->link) self(self, c.get());
     }
   };
   walk(walk, root);
   return out;
+}
+
+void AddLink(const std::string& path, const std::string& target) {
+  auto parts = Resolve(path);
+  if (!parts || parts->size() < 2) return;
+  Node* parent = EnsureFolders(std::vector<std::string>(parts->begin(), parts->end() - 1));
+  auto c = parent->children.find(Key(parts->back()));
+  Node* n = c == parent->children.end() ? CreateChild(parent, parts->back(), true) : c->second.get();
+  n->dir = true;
+  n->children.clear();
+  n->content.clear();
+  n->link = true;
+  n->target = target;
+  n->attrs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
 void SetReadOnlyMedium(const std::string& folder) {
@@ -481,5 +620,16 @@ FILETIME64 MakeFileTime(int year, int month, int day, int hour, int minute, int 
 }
 
 std::uint64_t DirectoryEntriesRead() { return vol.entriesRead; }
+
+void CountSearchesOf(const std::string& folder) {
+  vol.countedKeys.clear();
+  vol.searchesCounted = 0;
+  if (auto parts = Resolve(folder))
+    for (const auto& part : *parts) vol.countedKeys.push_back(Key(part));
+}
+std::uint64_t SearchesCounted() { return vol.searchesCounted; }
+
+int OpenChangeNotifications() { return static_cast<int>(vol.watches.size()); }
+void LoseChangeNotifications(bool lose) { vol.loseChanges = lose; }
 
 }  // namespace sim

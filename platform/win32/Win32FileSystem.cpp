@@ -69,6 +69,27 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes) {
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != FALSE; }
 bool CreateDirectoryA(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
 bool RemoveDirectoryA(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != FALSE; }
+
+bool RemoveFolderLink(const std::string& path) {
+  {
+    // Opened as the link, not through it: its own attributes say whether it is one.
+    const Handle link{::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (link.h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(link.h, &info)) return false;
+    constexpr DWORD kFolderLink = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    if ((info.dwFileAttributes & kFolderLink) != kFolderLink) {
+      // Wine: the handle is the folder behind the link, whose removal would take that folder.
+      ::SetLastError(ERROR_NOT_A_REPARSE_POINT);
+      return false;
+    }
+  }
+  // On a link, RemoveDirectoryA removes the link, whatever the folder behind it holds. Should the
+  // link be swapped for a real folder meanwhile, only an empty folder could go.
+  return ::RemoveDirectoryA(path.c_str()) != FALSE;
+}
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
   return ::CopyFileA(existing.c_str(), target.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
 }

@@ -13,6 +13,8 @@
 struct platform::TForm::State {
   TFormDesign design;
   bool shownOnce = false;
+  // The form's own visibility (Show, Hide, the modal run), whatever ShowWindow did to its window.
+  bool visible = false;
   int modalDepth = 0;
   ::HWND focus = nullptr;  // the control that had the focus when the form lost the activation
   ::HFONT font = nullptr;    // made for the design's font, or null (the system's)
@@ -304,7 +306,7 @@ void TForm::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), Width() - ClientWidth() + width, Height() - ClientHeight() + height);
 }
 
-bool TForm::Visible() const { return ::IsWindowVisible(W(handle_)) != 0; }
+bool TForm::Visible() const { return state_->visible; }
 
 void TForm::Show() {
   const ::HWND window = W(handle_);
@@ -312,6 +314,7 @@ void TForm::Show() {
     ::BringWindowToTop(window);
     return;
   }
+  state_->visible = true;
   // Centred with the size that FormShow leaves.
   if (live_) RunHandler([this] { FormShow(); });
   if (!state_->shownOnce && state_->design.Position == TPosition::poScreenCenter)
@@ -323,7 +326,10 @@ void TForm::Show() {
   ::ShowWindow(window, SW_SHOWNORMAL);
 }
 
-void TForm::Hide() { ::ShowWindow(W(handle_), SW_HIDE); }
+void TForm::Hide() {
+  state_->visible = false;
+  ::ShowWindow(W(handle_), SW_HIDE);
+}
 
 void TForm::Close() {
   if (state_->modalDepth > 0)
@@ -333,6 +339,8 @@ void TForm::Close() {
 }
 
 int TForm::ShowModal() {
+  // The form's own state: a window that another program restored before the form was ever shown
+  // still runs (the bring-to-front message may come while the book is being opened).
   if (Visible()) throw std::runtime_error("Cannot make a visible window modal");
   const ::HWND window = W(handle_);
   const ::HWND previousActive = ::GetActiveWindow();

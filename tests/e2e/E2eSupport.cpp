@@ -41,13 +41,14 @@ struct EnumState {
   DWORD processId;
   std::string className;  // empty: any class but message boxes
   std::vector<HWND> found;
+  bool hiddenToo = false;
 };
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   auto& state = *reinterpret_cast<EnumState*>(param);
   DWORD owner = 0;
   ::GetWindowThreadProcessId(window, &owner);
-  if (owner != state.processId || !::IsWindowVisible(window)) return TRUE;
+  if (owner != state.processId || (!state.hiddenToo && !::IsWindowVisible(window))) return TRUE;
   const std::string name = ClassName(window);
   if (state.className.empty() ? name != "#32770" : name == state.className) state.found.push_back(window);
   return TRUE;
@@ -256,6 +257,26 @@ void FlashStorage::AddFile(const std::string& name, const std::string& bytes) {
 
 void FlashStorage::Expect(const std::string& name) { files_.push_back(name); }
 
+// --- NoFlashStorage -------------------------------------------------------------------------------
+
+NoFlashStorage::NoFlashStorage() {
+  root_ = ShellFolder(CSIDL_APPDATA) + "\\Macromedia\\Flash Player\\#SharedObjects";
+  aside_ = root_ + ".pwve2e-aside";
+  // Put back what an interrupted run left aside.
+  if (FolderExistsAt(aside_) && !FolderExistsAt(root_)) ::MoveFileA(aside_.c_str(), root_.c_str());
+  if (FolderExistsAt(root_)) {
+    moved_ = ::MoveFileA(root_.c_str(), aside_.c_str()) != FALSE;
+    if (!moved_) throw std::runtime_error("cannot move the player's storage aside");
+  }
+}
+
+NoFlashStorage::~NoFlashStorage() {
+  testsupport::RemoveScratch(root_);
+  if (moved_) ::MoveFileA(aside_.c_str(), root_.c_str());
+}
+
+void NoFlashStorage::MakeStorage() const { MakeFolders(root_ + "\\PWVE2E\\localhost"); }
+
 // --- CustomizedFolder -----------------------------------------------------------------------------
 
 CustomizedFolder::CustomizedFolder(const std::string& bookId) {
@@ -304,6 +325,18 @@ std::vector<HWND> LauncherProcess::VisibleWindows(const std::string& className) 
   EnumState state{info_.dwProcessId, className, {}};
   ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
   return state.found;
+}
+
+HWND LauncherProcess::WaitForWindow(const std::string& className, DWORD milliseconds) const {
+  const DWORD start = ::GetTickCount();
+  do {
+    EnumState state{info_.dwProcessId, className, {}, true};
+    ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
+    if (!state.found.empty()) return state.found.front();
+    if (!Running()) return nullptr;
+    ::Sleep(20);
+  } while (::GetTickCount() - start < milliseconds);
+  return nullptr;
 }
 
 std::optional<MessageBoxSeen> LauncherProcess::WaitForMessageBox(DWORD milliseconds) const {

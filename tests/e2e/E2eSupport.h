@@ -97,6 +97,23 @@ private:
   std::vector<std::string> files_;
 };
 
+// No player storage for the test's time: the #SharedObjects folder of APPDATA\Macromedia\Flash
+// Player is moved aside (and put back afterwards), so that a launcher primes the storage.
+// MakeStorage then makes a "localhost" folder below it, as the player would.
+class NoFlashStorage {
+public:
+  NoFlashStorage();
+  ~NoFlashStorage();
+  NoFlashStorage(const NoFlashStorage&) = delete;
+  NoFlashStorage& operator=(const NoFlashStorage&) = delete;
+  void MakeStorage() const;
+
+private:
+  std::string root_;
+  std::string aside_;
+  bool moved_ = false;
+};
+
 // The per-user Customized folder of one book, removed afterwards with what the test made above it.
 class CustomizedFolder {
 public:
@@ -140,6 +157,9 @@ public:
   // Visible top-level windows of the process, of the class (or of any class but message
   // boxes when className is empty).
   std::vector<HWND> VisibleWindows(const std::string& className) const;
+  // The first top-level window of the process of the class, shown or not, that appears within
+  // the timeout.
+  HWND WaitForWindow(const std::string& className, DWORD milliseconds) const;
   // The first message box of the process that appears within the timeout.
   std::optional<MessageBoxSeen> WaitForMessageBox(DWORD milliseconds) const;
   // The launcher window (a visible top-level window that is not a message box).

@@ -202,6 +202,39 @@ TEST(LauncherE2e, OpenBookFillsWorkAreaAnswersMessagesAndSavesReaderDataAtClose)
   EXPECT_FALSE(FileExistsAt(customized.Folder() + "otherbook_notes.sol"));
 }
 
+TEST(LauncherE2e, BringToFrontRequestWhilePrimingStillRunsTheBook) {
+  const std::string bookId = "pwve2e03";
+  PlayerRegistration player(StandinPlayer());
+  NoFlashStorage storage;
+  CustomizedFolder customized(bookId);
+  BookFolder book;
+  book.WriteBook("<title>Primed</title>", bookId);
+  LauncherProcess launcher(book.Exe());
+
+  // Without storage the launcher primes it before showing its window, and processes its messages
+  // meanwhile: another program asks for the window then.
+  const HWND window = launcher.WaitForWindow("PwvForm", kStartTimeout);
+  ASSERT_NE(nullptr, window) << "no launcher window";
+  EXPECT_FALSE(::IsWindowVisible(window));
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(::SendMessageTimeoutA(window, WM_USER + 108, 0, 0, SMTO_NORMAL, 15000, &answer))
+      << "not answered while the book was being opened";
+  // The player made its storage: priming ends, and the book runs.
+  storage.MakeStorage();
+  EXPECT_EQ(window, launcher.WaitForMainWindow(kStartTimeout));
+  ::Sleep(1500);
+  ASSERT_TRUE(launcher.Running()) << "the book stopped";
+  EXPECT_TRUE(::IsWindowVisible(window));
+  EXPECT_TRUE(::IsWindowEnabled(window));
+  EXPECT_EQ(u"Primed", WindowCaption(window));
+  EXPECT_TRUE(launcher.VisibleWindows("#32770").empty()) << "a message box is shown";
+
+  ::PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD exitCode = 99;
+  ASSERT_TRUE(launcher.WaitForExit(kExitTimeout, exitCode)) << "still running after WM_CLOSE";
+  EXPECT_EQ(0u, exitCode);
+}
+
 TEST(LauncherE2e, PageWithoutTitleGivesTheDefaultCaption) {
   PlayerRegistration player(StandinPlayer());
   FlashStorage storage;

@@ -144,6 +144,8 @@ TEST(IsFlashPlayerInstalled, ByTheMajorVersionOfTheRegisteredFile) {
       {"9.0", "+-9", false},
       {"9.0", "+9", true},
       {"9.0", "-9", true},
+      {"10. 0. 1", "0000000000000009", true},  // leading zeros: still a number in range
+      {"00000000000010.0", "9", true},
   };
   for (const auto& c : cases) {
     sim::Reset();

@@ -2,9 +2,12 @@
 // the browser's address, the reader's data at open and close, and the exit code.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "LauncherSimBook.h"
 #include "app/Main.h"
 #include "platform/FileSystem.h"
+#include "platform/sim/SimApplication.h"
 #include "platform/sim/SimBrowser.h"
 #include "platform/sim/SimCom.h"
 #include "platform/sim/SimProcess.h"
@@ -274,6 +277,46 @@ TEST(OpenBook, WithoutStorageFolderPrimingRunsBeforeNavigationAndRestoreIsTriedA
   EXPECT_EQ(1, sim::ModalRuns());
 }
 
+TEST(OpenBook, BringToFrontRequestWhilePrimingStillRunsTheBook) {
+  // The window exists, hidden, while priming processes messages; another program may then ask
+  // for it, and the request restores it before the modal run shows it.
+  struct Case {
+    const char* label;
+    bool send;
+  };
+  for (const Case& c : {Case{"posted", false}, Case{"sent", true}}) {
+    SCOPED_TRACE(c.label);
+    sim::Reset();
+    InstallPlayer();
+    WriteBook();
+    sim::ProcessScript child;
+    child.createFolderAtWait = 3;
+    child.folderToCreate = kStorage;
+    sim::ScriptProcess(child);
+    bool asked = false;
+    sim::OnProcessMessages([&] {
+      if (asked || sim::Processes().empty()) return;
+      asked = true;
+      const platform::HWND window = LauncherRecord().handle;
+      if (c.send)
+        platform::SendMessageA(window, 0x046C, 0, 0);
+      else
+        platform::PostMessageA(window, 0x046C, 0, 0);
+    });
+    bool ran = false;
+    sim::AddModalStep([&](platform::TForm& form) {
+      ran = form.Visible();
+      EXPECT_TRUE(dynamic_cast<TfmLauncher&>(form).CheckAppIdTimer().Enabled());
+    });
+    EXPECT_EQ(0, RunProgram());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(1, sim::ModalRuns());
+    EXPECT_EQ(1u, sim::Navigations().size());
+    EXPECT_TRUE(sim::MessageBoxes().empty());
+  }
+}
+
 TEST(OpenBook, StorageThatNeverAppearsStillOpensTheBook) {
   InstallPlayer();
   WriteBook();
@@ -379,4 +422,59 @@ TEST(OpenBook, CloseByMessageEndsTheRunWithCancel) {
   sim::AddModalStep([](platform::TForm&) { ADD_FAILURE() << "the run went on after WM_CLOSE"; });
   EXPECT_EQ(platform::mrCancel, launcher->OpenBook(kPage));
   EXPECT_EQ(platform::mrCancel, launcher->OpenBook("C:\\Book\\missing.html"));
+}
+
+TEST(OpenBook, FreshPlayerFileMadeWhilePrimingGivesWayToTheStoredNotes) {
+  InstallPlayer();
+  WriteBook();
+  sim::AddFile(In(kDataFolder, "bk42_notes.sol"), "notes");
+  sim::AddFile(In(kCustomized, "bk42_notes.sol"), "notes");
+  sim::SetNow(sim::kDefaultTime + 3600ULL * 10000000ULL);
+  // No storage yet: the internal-use instance's movie stores its shared object, and the player
+  // makes the folder with a fresh, empty file of the book, stamped now.
+  sim::ProcessScript child;
+  child.onWait = [](int wait) {
+    if (wait == 2) sim::AddFile(In(kStorage, "bk42_notes.sol"), "", sim::Now());
+  };
+  sim::ScriptProcess(child);
+  std::string whileOpen;
+  sim::AddModalStep([&](platform::TForm&) { whileOpen = sim::FileContent(In(kStorage, "bk42_notes.sol")); });
+  EXPECT_EQ(0, RunProgram());
+  EXPECT_EQ(1u, sim::Processes().size());
+  EXPECT_EQ("notes", whileOpen);
+  EXPECT_EQ("notes", sim::FileContent(In(kDataFolder, "bk42_notes.sol")));
+  EXPECT_EQ("notes", sim::FileContent(In(kCustomized, "bk42_notes.sol")));
+}
+
+TEST(OpenBook, IdentityThatCannotNameAFolderOpensTheBookWithoutReaderData) {
+  const char* const identities[] = {
+      "..\\..\\..\\..\\..\\Desktop\\Planted", "../../Planted", "a\\b", "a/b", "C:Planted", "c:\\Planted",
+      "tab&#9;id", ".", "..",
+  };
+  const std::string appData = "C:\\users\\reader\\AppData\\Roaming";
+  for (const char* id : identities) {
+    for (const bool storage : {true, false}) {
+      SCOPED_TRACE(std::string(id) + (storage ? ", with storage" : ", without storage"));
+      sim::Reset();
+      InstallPlayer();
+      WriteBook("<title>T</title>", id);
+      if (storage) {
+        MakeStorage();
+        sim::AddFile(In(kStorage, "other.sol"), "the player's, of another book");
+      }
+      sim::AddFile(appData + "\\QuiroSys\\PWVantroViewer\\Customized\\other\\other.sol", "another book's");
+      sim::AddFile(In(kDataFolder, "notes.sol"), "in the book's data folder");
+      const auto treeBefore = sim::ListTree("C:\\");
+      std::map<std::string, std::string> before;
+      for (const auto& path : treeBefore) before[path] = sim::FileContent(path);
+      EXPECT_EQ(0, RunProgram());
+      EXPECT_EQ(1u, sim::Navigations().size());
+      EXPECT_EQ(1, sim::ModalRuns());
+      EXPECT_TRUE(sim::MessageBoxes().empty());
+      EXPECT_TRUE(sim::Processes().empty()) << "primed";
+      // Nothing restored or saved: every file and folder as it was.
+      EXPECT_EQ(treeBefore, sim::ListTree("C:\\"));
+      for (const auto& [path, content] : before) EXPECT_EQ(content, sim::FileContent(path)) << path;
+    }
+  }
 }

@@ -44,13 +44,7 @@ protected:
   }
 };
 
-// The calls the launcher makes at open and at close.
-inline void OpenBookData(const std::string& dataFolder, const std::string& bookId) {
-  if (!RestoreUserData(dataFolder, bookId)) {
-    PrimeFlashStorage();
-    RestoreUserData(dataFolder, bookId);
-  }
-}
+// The calls the launcher makes at close.
 inline void CloseBookData(const std::string& dataFolder, const std::string& bookId) {
   if (IsFolderWritable(dataFolder)) {
     ForceDirectories(dataFolder);

@@ -118,6 +118,24 @@ TEST(SimForms, ModalRunPerformsItsStepsAndEndsWithCancel) {
   EXPECT_EQ(log, (std::vector<std::string>{"show", "deactivate"}));
 }
 
+TEST(SimForms, AWindowRestoredBeforeTheFormIsShownStillRunsModally) {
+  // As a form framework does: the form's own visibility decides, not its window's.
+  std::vector<std::string> log;
+  auto form = platform::CreateForm<LogForm>(log);
+  platform::ShowWindow(form->Handle(), platform::SW_RESTORE);
+  EXPECT_TRUE(platform::IsWindowVisible(form->Handle()));
+  EXPECT_FALSE(form->Visible());
+  sim::AddModalStep([&](platform::TForm& running) {
+    EXPECT_TRUE(running.Visible());
+    log.push_back("step");
+  });
+  EXPECT_EQ(form->ShowModal(), platform::mrCancel);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "show", "step", "deactivate"}));
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(platform::IsWindowVisible(form->Handle()));
+  EXPECT_TRUE(sim::MessageBoxes().empty());
+}
+
 TEST(SimForms, ModalRunDisablesOtherFormsAndNestedRunsTakeTheNextSteps) {
   std::vector<std::string> log;
   auto outer = platform::CreateForm<LogForm>(log, Design(u"outer"));

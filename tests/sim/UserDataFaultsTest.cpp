@@ -21,7 +21,7 @@ struct FaultCase {
   std::map<std::string, std::string> expected;           // contents afterwards; unlisted files unchanged
 };
 
-void Restore() { RestoreUserData(kDataFolder, kBookId); }
+void Restore() { RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep); }
 void Save() { SaveUserData(kDataFolder, kBookId); }
 
 class UserDataFaultsTest : public ReaderDataTest {};
@@ -136,7 +136,7 @@ TEST_F(UserDataFaultsTest, EveryStoredFileSurvivesWholeOrIsWhollyReplaced) {
          sim::AddFile(kPerBook + kNotes, "customized", t);
          sim::AddFile(kData + kNotes, "data", t);
        },
-       [] { OpenBookData(kDataFolder, kBookId); }, {}},
+       [] { RestoreUserDataAtOpen(kDataFolder, kBookId); }, {}},
   };
   for (const auto& c : cases) {
     sim::Reset();

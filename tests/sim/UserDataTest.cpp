@@ -155,6 +155,30 @@ TEST(BelongsToBook, NoMatchFromTheSecondByteOfATwoByteCharacter) {
   EXPECT_TRUE(readerdata::BelongsToBook("\x83" "A1.sol", "\x83" "A1"));
 }
 
+TEST(IsUsableBookId, PathsDotsAndControlCharactersCannotNameTheBooksFolder) {
+  struct Case {
+    const char* id;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"BOOK1", true}, {"my.book-2 (b)", true}, {"", true}, {"...", true}, {".a", true},
+      {".", false}, {"..", false}, {"..\\..\\Desktop\\Planted", false}, {"a\\b", false},
+      {"\\", false}, {"a/b", false}, {"/", false}, {"C:x", false}, {"x:", false},
+      {"a\tb", false}, {"a\nb", false}, {"\x01", false}, {"a\x1F", false}, {"a\x7F", false},
+      {"\xE9t\xE9", true}, {"\xA0", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readerdata::IsUsableBookId(c.id), c.usable) << testing::PrintToString(c.id);
+  // An embedded null is a control character too.
+  EXPECT_FALSE(readerdata::IsUsableBookId(std::string("ab\0cd", 5)));
+}
+
+TEST(IsUsableBookId, ABackslashByteInsideATwoByteCharacterIsNoSeparator) {
+  sim::SetLeadByteRange(0x81, 0x9F);
+  EXPECT_TRUE(readerdata::IsUsableBookId("\x95\\"));
+  EXPECT_FALSE(readerdata::IsUsableBookId("\x95\\\\"));
+  EXPECT_FALSE(readerdata::IsUsableBookId("a\\\x95"));
+}
+
 // --- Restore -----------------------------------------------------------------------------------
 
 using RestoreUserDataTest = ReaderDataTest;
@@ -162,45 +186,51 @@ using RestoreUserDataTest = ReaderDataTest;
 TEST_F(RestoreUserDataTest, WithoutStorageNothingIsProbedOrCopied) {
   sim::AddFile(kData + "\\BOOK1_notes.sol", "data", t0);
   const auto before = sim::ListTree("C:\\");
-  EXPECT_FALSE(RestoreUserData(kDataFolder, kBookId));
+  EXPECT_FALSE(RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep));
   EXPECT_EQ(sim::ListTree("C:\\"), before);
 }
 
-TEST_F(RestoreUserDataTest, NewestStoredCopyUnlessThePlayersFileIsNewer) {
+TEST_F(RestoreUserDataTest, NewestStoredCopyAndANewerPlayerFileKeptOnlyWhenAsked) {
   using Age = std::optional<int>;  // seconds after t0; none: no such file
   struct Case {
     const char* label;
     Age customized, data, player;
-    const char* expected;  // the player's file afterwards
+    const char* kept;      // the player's file afterwards when a newer one is kept
+    const char* replaced;  // ... and when it is replaced
   };
   const Case cases[] = {
-      {"only customized", 0, {}, {}, "customized"},
-      {"only data folder", {}, 0, {}, "data"},
-      {"equal ages", 0, 0, {}, "customized"},
-      {"data one second newer, same step", 0, 1, {}, "customized"},
-      {"data two seconds newer", 0, 2, {}, "data"},
-      {"customized newer", 10, 0, {}, "customized"},
-      {"older player file replaced", 0, 10, 4, "data"},
-      {"player file as old as the chosen copy", 10, 0, 10, "customized"},
-      {"player file in the same step", 10, 0, 11, "customized"},
-      {"newer player file stays", 10, 0, 12, "player"},
-      {"nothing stored", {}, {}, 0, "player"},
+      {"only customized", 0, {}, {}, "customized", "customized"},
+      {"only data folder", {}, 0, {}, "data", "data"},
+      {"equal ages", 0, 0, {}, "customized", "customized"},
+      {"data one second newer, same step", 0, 1, {}, "customized", "customized"},
+      {"data two seconds newer", 0, 2, {}, "data", "data"},
+      {"customized newer", 10, 0, {}, "customized", "customized"},
+      {"older player file replaced", 0, 10, 4, "data", "data"},
+      {"player file as old as the chosen copy", 10, 0, 10, "customized", "customized"},
+      {"player file in the same step", 10, 0, 11, "customized", "customized"},
+      {"newer player file", 10, 0, 12, "player", "customized"},
+      {"newer player file, only the data folder's copy", {}, 0, 60, "player", "data"},
+      {"nothing stored", {}, {}, 0, "player", "player"},
   };
   for (const auto& c : cases) {
-    sim::Reset();
-    SetUp();
-    sim::AddFolder(kStorage);
-    if (c.customized) sim::AddFile(kPerBook + "\\BOOK1_notes.sol", "customized", t0 + *c.customized * kSecond);
-    if (c.data) sim::AddFile(kData + "\\BOOK1_notes.sol", "data", t0 + *c.data * kSecond);
-    if (c.player) sim::AddFile(kStorage + "\\BOOK1_notes.sol", "player", t0 + *c.player * kSecond);
-    EXPECT_TRUE(RestoreUserData(kDataFolder, kBookId)) << c.label;
-    EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), c.expected) << c.label;
-    // Sources are never changed by a restore.
-    if (c.customized) {
-      EXPECT_EQ(sim::FileContent(kPerBook + "\\BOOK1_notes.sol"), "customized") << c.label;
-    }
-    if (c.data) {
-      EXPECT_EQ(sim::FileContent(kData + "\\BOOK1_notes.sol"), "data") << c.label;
+    for (const auto newer : {TNewerPlayerFile::Keep, TNewerPlayerFile::Replace}) {
+      const bool keep = newer == TNewerPlayerFile::Keep;
+      SCOPED_TRACE(std::string(c.label) + (keep ? ", keeping" : ", replacing"));
+      sim::Reset();
+      SetUp();
+      sim::AddFolder(kStorage);
+      if (c.customized) sim::AddFile(kPerBook + "\\BOOK1_notes.sol", "customized", t0 + *c.customized * kSecond);
+      if (c.data) sim::AddFile(kData + "\\BOOK1_notes.sol", "data", t0 + *c.data * kSecond);
+      if (c.player) sim::AddFile(kStorage + "\\BOOK1_notes.sol", "player", t0 + *c.player * kSecond);
+      EXPECT_TRUE(RestoreUserData(kDataFolder, kBookId, newer));
+      EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), keep ? c.kept : c.replaced);
+      // Sources are never changed by a restore.
+      if (c.customized) {
+        EXPECT_EQ(sim::FileContent(kPerBook + "\\BOOK1_notes.sol"), "customized");
+      }
+      if (c.data) {
+        EXPECT_EQ(sim::FileContent(kData + "\\BOOK1_notes.sol"), "data");
+      }
     }
   }
 }
@@ -208,7 +238,7 @@ TEST_F(RestoreUserDataTest, NewestStoredCopyUnlessThePlayersFileIsNewer) {
 TEST_F(RestoreUserDataTest, CopiesKeepTheSourcesTime) {
   sim::AddFolder(kStorage);
   sim::AddFile(kData + "\\BOOK1_notes.sol", "data", t0);
-  RestoreUserData(kDataFolder, kBookId);
+  RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep);
   EXPECT_EQ(sim::LastWriteTime(kStorage + "\\BOOK1_notes.sol"), t0);
 }
 
@@ -216,7 +246,7 @@ TEST_F(RestoreUserDataTest, NamesakesInOtherCaseCountAsOneAndTheWinnerKeepsItsNa
   sim::AddFolder(kStorage);
   sim::AddFile(kPerBook + "\\BOOK1_a.sol", "customized", t0);
   sim::AddFile(kData + "\\BOOK1_A.SOL", "data", t0 + 2 * kSecond);
-  RestoreUserData(kDataFolder, kBookId);
+  RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep);
   EXPECT_EQ(sim::ListTree(kStorage), std::vector<std::string>{kStorage + "\\BOOK1_A.SOL"});
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_A.SOL"), "data");
 }
@@ -230,7 +260,7 @@ TEST_F(RestoreUserDataTest, OnlyTheBooksOwnFilesDirectlyInTheFoldersAreCopied) {
   sim::AddFile(kData + "\\sub\\BOOK1_sub.sol", "sub", t0);   // in a subfolder
   sim::AddFile(kStorage + "\\BOOK2_x.sol", "kept", t0);      // no stored namesake
   sim::AddFile(kStorage + "\\sub\\BOOK1_c.sol", "kept", t0);
-  EXPECT_TRUE(RestoreUserData(kDataFolder, kBookId));
+  EXPECT_TRUE(RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep));
   EXPECT_EQ(sim::ListTree(kStorage),
             (std::vector<std::string>{kStorage + "\\BOOK1_c.sol", kStorage + "\\BOOK1_d.sol", kStorage + "\\BOOK2_x.sol",
                                       kStorage + "\\sub", kStorage + "\\sub\\BOOK1_c.sol"}));
@@ -241,7 +271,7 @@ TEST_F(RestoreUserDataTest, OnlyTheBooksOwnFilesDirectlyInTheFoldersAreCopied) {
 TEST_F(RestoreUserDataTest, EmptyIdentityCopiesNothingButStillProbes) {
   sim::AddFolder(kStorage);
   sim::AddFile(kData + "\\BOOK1_d.sol", "d", t0);
-  EXPECT_TRUE(RestoreUserData(kDataFolder, ""));
+  EXPECT_TRUE(RestoreUserData(kDataFolder, "", TNewerPlayerFile::Keep));
   EXPECT_TRUE(sim::ListTree(kStorage).empty());
   EXPECT_TRUE(sim::IsFolder(kCustomized));
 }
@@ -250,7 +280,7 @@ TEST_F(RestoreUserDataTest, TheFirstOfSeveralStorageFoldersReceives) {
   sim::AddFolder(kSharedObjects + "\\A\\localhost");
   sim::AddFolder(kSharedObjects + "\\B\\localhost");
   sim::AddFile(kData + "\\BOOK1_d.sol", "d", t0);
-  RestoreUserData(kDataFolder, kBookId);
+  RestoreUserData(kDataFolder, kBookId, TNewerPlayerFile::Keep);
   EXPECT_EQ(sim::FileContent(kSharedObjects + "\\A\\localhost\\BOOK1_d.sol"), "d");
   EXPECT_FALSE(sim::Exists(kSharedObjects + "\\B\\localhost\\BOOK1_d.sol"));
 }
@@ -261,7 +291,7 @@ TEST_F(RestoreUserDataTest, BookOnAReadOnlyMediumStillRestores) {
   sim::AddFile(kPerBook + "\\BOOK1_d.sol", "customized", t0);
   sim::AddFile(kPerBook + "\\BOOK1_c.sol", "c", t0);
   sim::SetReadOnlyMedium("D:\\");
-  EXPECT_TRUE(RestoreUserData("D:\\Book\\files\\..\\resources\\_mydata_\\", kBookId));
+  EXPECT_TRUE(RestoreUserData("D:\\Book\\files\\..\\resources\\_mydata_\\", kBookId, TNewerPlayerFile::Keep));
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_d.sol"), "d");
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_c.sol"), "c");
 }
@@ -302,6 +332,28 @@ TEST_F(SaveUserDataTest, EmptyIdentityCreatesTheCustomizedFolderAndCopiesNothing
   EXPECT_TRUE(sim::ListTree(kData).empty());
 }
 
+using ReaderDataIdentityTest = ReaderDataTest;
+
+TEST_F(ReaderDataIdentityTest, AnIdentityThatCannotNameAFolderRestoresAndSavesNothing) {
+  for (const char* id : {".", "..", "..\\..\\Planted", "sub\\dir", "a/b", "C:x", "a\tb"}) {
+    SCOPED_TRACE(testing::PrintToString(id));
+    sim::Reset();
+    SetUp();
+    // Every name holds a dot, so "." would match them all.
+    sim::AddFile(kStorage + "\\BOOK2_a.sol", "player", t0 + 100 * kSecond);
+    sim::AddFile(kCustomized + "\\BOOK3\\BOOK3_b.sol", "another book's", t0);
+    sim::AddFile(kCustomized + "\\c.sol", "loose", t0);
+    sim::AddFile(kData + "\\d.sol", "data", t0);
+    const auto tree = sim::ListTree("C:\\");
+    const auto before = Snapshot();
+    EXPECT_TRUE(RestoreUserData(kDataFolder, id, TNewerPlayerFile::Replace));
+    RestoreUserDataAtOpen(kDataFolder, id);
+    CloseBookData(kDataFolder, id);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(sim::ListTree("C:\\"), tree);
+  }
+}
+
 // --- Open and close, as the launcher runs them -------------------------------------------------
 
 using ReaderDataSessionTest = ReaderDataTest;
@@ -311,7 +363,7 @@ TEST_F(ReaderDataSessionTest, NewerPlayerFileSurvivesTheOpenAndIsSavedAtClose) {
   sim::AddFile(kPerBook + "\\BOOK1_notes.sol", "stored", t0);
   sim::AddFile(kData + "\\BOOK1_notes.sol", "stored", t0);
   sim::AddFile(kStorage + "\\BOOK1_notes.sol", "latest notes", t0 + 60 * kSecond);
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "latest notes");
   CloseBookData(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kPerBook + "\\BOOK1_notes.sol"), "latest notes");
@@ -323,7 +375,7 @@ TEST_F(ReaderDataSessionTest, ReadOnlyBookSavesNothingAndKeepsTheNotesInThePlaye
   sim::AddFile("D:\\Book\\resources\\_mydata_\\BOOK1_notes.sol", "shipped", t0);
   sim::SetReadOnlyMedium("D:\\");
   sim::AddFolder(kStorage);
-  OpenBookData(dataFolder, kBookId);
+  RestoreUserDataAtOpen(dataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "shipped");
   // The reader writes notes while the book is open.
   sim::AddFile(kStorage + "\\BOOK1_notes.sol", "reader's notes", t0 + 600 * kSecond);
@@ -331,14 +383,14 @@ TEST_F(ReaderDataSessionTest, ReadOnlyBookSavesNothingAndKeepsTheNotesInThePlaye
   EXPECT_FALSE(sim::Exists(kPerBook));
   EXPECT_EQ(sim::FileContent("D:\\Book\\resources\\_mydata_\\BOOK1_notes.sol"), "shipped");
   // The next open keeps them, the player's file being the newest.
-  OpenBookData(dataFolder, kBookId);
+  RestoreUserDataAtOpen(dataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "reader's notes");
 }
 
 TEST_F(ReaderDataSessionTest, FileOnlyInTheDataFolderReachesTheCustomizedFolderAtClose) {
   sim::AddFolder(kStorage);
   sim::AddFile(kData + "\\BOOK1_new.sol", "new", t0);
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_new.sol"), "new");
   CloseBookData(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kPerBook + "\\BOOK1_new.sol"), "new");
@@ -347,12 +399,12 @@ TEST_F(ReaderDataSessionTest, FileOnlyInTheDataFolderReachesTheCustomizedFolderA
 TEST_F(ReaderDataSessionTest, NotesWrittenWhileOpenWinAtTheNextOpen) {
   sim::AddFile(kPerBook + "\\BOOK1_notes.sol", "v1", t0);
   sim::AddFolder(kStorage);
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   sim::AddFile(kStorage + "\\BOOK1_notes.sol", "v2", t0 + 100 * kSecond);
   CloseBookData(kDataFolder, kBookId);
   // The player's storage is cleared between sessions (another user profile, a cleaned cache).
   DeleteFilesIn(kStorage);
-  OpenBookData(kDataFolder, kBookId);
+  RestoreUserDataAtOpen(kDataFolder, kBookId);
   EXPECT_EQ(sim::FileContent(kStorage + "\\BOOK1_notes.sol"), "v2");
 }
 

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "platform/FileSystem.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -14,6 +16,14 @@
 namespace testsupport {
 namespace {
 std::atomic<int> counter{0};
+}
+
+std::string ReadTestFile(const std::string& path) {
+  try {
+    return platform::LoadFileToMemory(path);
+  } catch (const platform::EOSError&) {
+    return "<missing>";
+  }
 }
 
 #ifdef _WIN32

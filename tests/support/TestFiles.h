@@ -10,6 +10,8 @@ namespace testsupport {
 std::string ScratchFolder();
 // Writes (creating or replacing) a file with exactly these bytes; missing parents are created.
 void WriteTestFile(const std::string& path, const std::string& bytes);
+// The file's bytes, or "<missing>" when it cannot be read.
+std::string ReadTestFile(const std::string& path);
 // Deletes a folder tree made by a test (Windows only; the host volume is reset per test anyway).
 void RemoveScratch(const std::string& folder);
 

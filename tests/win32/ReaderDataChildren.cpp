@@ -32,6 +32,22 @@ PWV_TEST_CHILD(rd_prime) {
   return 0;
 }
 
+// Stands in for the internal-use instance whose movie stores its shared object: the player makes
+// "localhost" holding a fresh, empty file of the book (PWV_TEST_BOOKID), stamped now. The folder
+// is made aside and moved in whole, so that it never appears without its file.
+PWV_TEST_CHILD(rd_prime_fresh_file) {
+  char appData[MAX_PATH] = {};
+  ::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
+  const std::string site = std::string(appData) + "\\Macromedia\\Flash Player\\#SharedObjects\\XYZ";
+  char bookId[256] = {};
+  ::GetEnvironmentVariableA("PWV_TEST_BOOKID", bookId, sizeof bookId);
+  ::Sleep(300);
+  testsupport::WriteTestFile(site + "\\making\\" + bookId + "_notes.sol", "");
+  ::MoveFileA((site + "\\making").c_str(), (site + "\\localhost").c_str());
+  ::Sleep(120000);
+  return 0;
+}
+
 // Primes the player's storage from wherever this copy of the program lies; the internal-use
 // instance it starts records how it was started.
 PWV_TEST_CHILD(rd_prime_parent) {

@@ -20,6 +20,8 @@
 
 namespace {
 
+using testsupport::ReadTestFile;
+
 // --- Disk helpers ----------------------------------------------------------------------------
 
 FILETIME At(int year, int month, int day, int hour, int minute, int second) {
@@ -63,14 +65,6 @@ void MakeFolder(const std::string& path, ::DWORD attributes = 0) {
 }
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string Content(const std::string& path) {
-  try {
-    return platform::LoadFileToMemory(path);
-  } catch (const platform::EOSError&) {
-    return "<missing>";
-  }
-}
 
 // Clears every attribute below the folder so that it can be removed whole.
 void ClearAttributesBelow(const std::string& folder) {
@@ -232,7 +226,7 @@ TEST_F(ReaderDataOnDisk, DeleteFolderTreeRemovesAVisibleTreeAndRestoresTheCurren
 TEST_F(ReaderDataOnDisk, DeleteFolderTreeOnAMissingFolder) {
   MakeFile(dir + "keep.txt", "k");
   EXPECT_NO_THROW(DeleteFolderTree(dir + "Missing"));
-  EXPECT_EQ(Content(dir + "keep.txt"), "k");
+  EXPECT_EQ(ReadTestFile(dir + "keep.txt"), "k");
   EXPECT_EQ(platform::GetCurrentDirectoryA(), before);
   try {
     DeleteFolderTree(dir + "NoParent\\Missing");
@@ -370,10 +364,10 @@ TEST_F(FlashStorageOnDisk, RestoreAndSaveRoundTrip) {
   MakeFileAt(storage + "\\other.sol", "other", t);
 
   // Open: the newest stored copy of each of the book's files goes into the player's storage.
-  EXPECT_TRUE(RestoreUserData(dataFolder, bookId));
-  EXPECT_EQ(Content(storage + notes), "data");
-  EXPECT_EQ(Content(storage + only), "only");
-  EXPECT_EQ(Content(storage + "\\other.sol"), "other");
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Keep));
+  EXPECT_EQ(ReadTestFile(storage + notes), "data");
+  EXPECT_EQ(ReadTestFile(storage + only), "only");
+  EXPECT_EQ(ReadTestFile(storage + "\\other.sol"), "other");
   EXPECT_EQ(FileAge(storage + notes), FileAge(data + notes));
 
   // The reader writes notes; the close saves them to both stores.
@@ -382,16 +376,19 @@ TEST_F(FlashStorageOnDisk, RestoreAndSaveRoundTrip) {
   ForceDirectories(dataFolder);
   SaveUserData(dataFolder, bookId);
   for (const auto& store : {perBook, data}) {
-    EXPECT_EQ(Content(store + notes), "edited") << store;
-    EXPECT_EQ(Content(store + only), "only") << store;
+    EXPECT_EQ(ReadTestFile(store + notes), "edited") << store;
+    EXPECT_EQ(ReadTestFile(store + only), "only") << store;
     EXPECT_EQ(FileAge(store + notes), FileAge(storage + notes)) << store;
     EXPECT_FALSE(Exists(store + "\\other.sol")) << store;
   }
 
-  // A session whose close never ran: the player's newer file stays at the next open.
+  // A session whose close never ran: the player's newer file stays at the next open, unless it
+  // was made during this run.
   MakeFileAt(storage + notes, "unsaved", Plus(t, 200));
-  EXPECT_TRUE(RestoreUserData(dataFolder, bookId));
-  EXPECT_EQ(Content(storage + notes), "unsaved");
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Keep));
+  EXPECT_EQ(ReadTestFile(storage + notes), "unsaved");
+  EXPECT_TRUE(RestoreUserData(dataFolder, bookId, TNewerPlayerFile::Replace));
+  EXPECT_EQ(ReadTestFile(storage + notes), "edited");
 }
 
 // --- Priming with this program as the internal-use instance ----------------------------------
@@ -426,8 +423,45 @@ TEST_F(FlashStorageOnDisk, PrimingWaitsForTheChildToMakeTheFolderAndEndsIt) {
   EXPECT_LT(seconds, 60.0);
   EXPECT_EQ(FindFlashLocalStorage(), shared + "\\XYZ\\localhost");
   // The child was this program, started with the internal-use switch as its only argument.
-  EXPECT_EQ(Content(shared + "\\XYZ\\child.txt"), platform::GetModuleFileNameA() + "\n/internalUse=1\n");
+  EXPECT_EQ(ReadTestFile(shared + "\\XYZ\\child.txt"), platform::GetModuleFileNameA() + "\n/internalUse=1\n");
   EXPECT_TRUE(WaitUntil([] { return RunningChildren() == 0; }, 10));
+}
+
+TEST_F(FlashStorageOnDisk, PrimingSeesAFolderThatAppearsBelowAnExistingTree) {
+  // The shared-objects folder is there, holding other sites: it is watched itself.
+  for (int i = 0; i < 30; ++i) MakeFolder(shared + "\\site" + std::to_string(i) + "\\movie.swf");
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", "rd_prime");
+  const bool primed = PrimeFlashStorage();
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", nullptr);
+  EXPECT_TRUE(primed);
+  EXPECT_EQ(FindFlashLocalStorage(), shared + "\\XYZ\\localhost");
+  EXPECT_TRUE(WaitUntil([] { return RunningChildren() == 0; }, 10));
+}
+
+TEST_F(FlashStorageOnDisk, AFreshFileMadeWhilePrimingGivesWayToTheStoredNotes) {
+  const std::string perBook = GetCustomizedFolder() + "\\" + bookId;
+  MakeFolder(dir + "Book\\files");
+  const std::string dataFolder = dir + "Book\\files\\..\\resources\\_mydata_\\";
+  const std::string data = dir + "Book\\resources\\_mydata_";
+  const std::string notes = "\\" + bookId + "_notes.sol";
+  const FILETIME t = At(2023, 1, 2, 3, 4, 6);
+  MakeFileAt(perBook + notes, "stored notes", t);
+  MakeFileAt(data + notes, "stored notes", t);
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", "rd_prime_fresh_file");
+  ::SetEnvironmentVariableA("PWV_TEST_BOOKID", bookId.c_str());
+  RestoreUserDataAtOpen(dataFolder, bookId);
+  ::SetEnvironmentVariableA("PWV_TEST_CHILD", nullptr);
+  ::SetEnvironmentVariableA("PWV_TEST_BOOKID", nullptr);
+  const std::string storage = FindFlashLocalStorage();
+  ASSERT_EQ(storage, shared + "\\XYZ\\localhost");
+  EXPECT_EQ(ReadTestFile(storage + notes), "stored notes");
+  EXPECT_TRUE(WaitUntil([] { return RunningChildren() == 0; }, 10));
+  // The close saves what the player holds: the notes stay.
+  ASSERT_TRUE(IsFolderWritable(dataFolder));
+  ForceDirectories(dataFolder);
+  SaveUserData(dataFolder, bookId);
+  EXPECT_EQ(ReadTestFile(perBook + notes), "stored notes");
+  EXPECT_EQ(ReadTestFile(data + notes), "stored notes");
 }
 
 TEST_F(FlashStorageOnDisk, ProgramPathWithBlanksStartsTheRightProgram) {
@@ -453,7 +487,7 @@ TEST_F(FlashStorageOnDisk, ProgramPathWithBlanksStartsTheRightProgram) {
   ::CloseHandle(info.hThread);
   ::CloseHandle(info.hProcess);
   EXPECT_EQ(code, 0u);
-  const std::string record = Content(shared + "\\XYZ\\child.txt");
+  const std::string record = ReadTestFile(shared + "\\XYZ\\child.txt");
   EXPECT_EQ(record.substr(0, record.find('\n')), copy);
   EXPECT_NE(record.find("\n/internalUse=1\n"), std::string::npos) << record;
   // The ended instance lets go of its program file before the folder is removed.

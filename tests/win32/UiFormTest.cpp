@@ -80,6 +80,21 @@ public:
   std::function<void()> onTick;
 };
 
+// Runs the form modally until its timer's first tick, which records look() in seen and closes it.
+int ShowModalUntilFirstTick(KeyForm& form, bool& seen, const std::function<bool()>& look) {
+  const ::HWND window = W(form.Handle());
+  form.onTick = [&] {
+    seen = look();
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    form.timer.SetEnabled(false);
+  };
+  form.timer.SetEnabled(true);
+  uitest::Watchdog watchdog(window, 15s);
+  const int result = form.ShowModal();
+  EXPECT_FALSE(watchdog.Fired());
+  return result;
+}
+
 TEST(UiForm, CreationShowModalAndDestructionInOrder) {
   std::vector<std::string> log;
   auto form = platform::CreateForm<KeyForm>(log);
@@ -91,15 +106,8 @@ TEST(UiForm, CreationShowModalAndDestructionInOrder) {
 
   // The timer closes the form from inside the modal run.
   bool sawVisible = false;
-  form->onTick = [&] {
-    sawVisible = ::IsWindowVisible(window) != 0;
-    ::PostMessageA(window, WM_CLOSE, 0, 0);
-    form->timer.SetEnabled(false);
-  };
-  form->timer.SetEnabled(true);
-  uitest::Watchdog watchdog(window, 15s);
-  EXPECT_EQ(form->ShowModal(), platform::mrCancel);
-  EXPECT_FALSE(watchdog.Fired());
+  EXPECT_EQ(ShowModalUntilFirstTick(*form, sawVisible, [&] { return ::IsWindowVisible(window) != 0; }),
+            platform::mrCancel);
   EXPECT_TRUE(sawVisible);
   EXPECT_FALSE(::IsWindowVisible(window)) << "the run hides the form when it ends";
   EXPECT_EQ(log, (std::vector<std::string>{"create", "show"}));
@@ -179,6 +187,24 @@ TEST(UiForm, ShowingAVisibleFormModallyRaises) {
   form->Close();  // a modeless form is hidden
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(log, (std::vector<std::string>{"create", "show"}));
+}
+
+TEST(UiForm, AWindowRestoredBeforeTheFormIsShownStillRunsModally) {
+  // Another program may restore the hidden window (the bring-to-front message) before the form is
+  // shown: the form's own visibility decides, as in a form framework, not the window's.
+  std::vector<std::string> log;
+  auto form = platform::CreateForm<KeyForm>(log);
+  const ::HWND window = W(form->Handle());
+  ::ShowWindow(window, SW_RESTORE);
+  EXPECT_TRUE(::IsWindowVisible(window));
+  EXPECT_FALSE(form->Visible());
+  bool ranVisible = false;
+  EXPECT_EQ(ShowModalUntilFirstTick(*form, ranVisible, [&] { return form->Visible() && ::IsWindowVisible(window); }),
+            platform::mrCancel);
+  EXPECT_TRUE(ranVisible);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "show"}));
+  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(::IsWindowVisible(window));
 }
 
 TEST(UiForm, ModalRunDisablesTheProgramsOtherWindows) {

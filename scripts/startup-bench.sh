@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Start-up time under Wine: the launcher on a good book whose player storage exists, against the
+# least program that shows the same browser control (one window, COM, the system's AtlAxWin
+# container). Both are started in turn, ROUNDS times each (default 7), and timed from the start of
+# the process to its first visible window over the work area; prints the medians and their ratio
+# (launcher / minimal host).
+#   bash scripts/startup-bench.sh [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-7}
+bash scripts/install-deps.sh
+# The whole run in one display, so that Wine's session sees its size.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player minimal_browser_host startup_bench >/dev/null
+
+dir="$PWD/build/startup-bench"
+rm -rf "$dir/book" "$dir/host"
+mkdir -p "$dir/book" "$dir/host"
+cp -r sample/. "$dir/book/"
+rm -rf "$dir/book/standin"
+cp build/win32/pagewickvantro.exe "$dir/book/"
+cp build/win32/bench/win32/minimal_browser_host.exe "$dir/host/"
+cp build/win32/bench/win32/startup_bench.exe build/win32/sample/standin/standin-player.dll "$dir/"
+
+# A prefix of its own with the default settings, the stand-in player control registered and the
+# player's local storage in place.
+export WINEPREFIX="$dir/wineprefix" WINEARCH=win32 WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+fi
+wine reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' /ve \
+  /d "$(winepath -w "$dir/standin-player.dll")" /f >/dev/null 2>&1
+appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+mkdir -p "$(winepath -u "$appdata")/Macromedia/Flash Player/#SharedObjects/STANDIN/localhost"
+
+wine cmd /c exit >/dev/null 2>&1  # Wine's own processes up before the first timing
+wine "$dir/startup_bench.exe" "$rounds" "$(winepath -w "$dir/book/pagewickvantro.exe")" \
+  "$(winepath -w "$dir/host/minimal_browser_host.exe")"
+wineserver -k
