@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sample-book.sh
-echo "Note: a stand-in player control is registered in $WINEPREFIX so that the book opens under Wine; it shows the movie's path and plays no movie (books' movies need the real player on Windows)."
+echo "$standins"
 
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi; }
 set +e

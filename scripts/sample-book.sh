@@ -1,12 +1,14 @@
 # Sourced by run-sample.sh and take-screenshots.sh (from the source folder): builds the launcher
-# and the stand-in player control, lays the sample book out beside the launcher in
-# build/sample-book/ and prepares a Wine prefix of its own (build/sample-wineprefix) in which
-# the stand-in is registered. Sets and exports: book, WINEPREFIX, WINEARCH, WINEDEBUG.
+# and the test stand-ins, lays the sample book out beside the launcher in build/sample-book/ and
+# prepares a Wine prefix of its own (build/sample-wineprefix) in which the stand-ins are
+# registered. Sets and exports: book, WINEPREFIX, WINEARCH, WINEDEBUG, standins (the one-line
+# note that says so).
 bash scripts/install-deps.sh
 
-# Only these programs are built; the test programs stay configured for scripts/test.sh.
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player
+# Only these programs are built; the test programs stay configured for scripts/test.sh. The
+# stand-ins are test fixtures, configured with the tests.
+cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
+cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player standin_browser pwv_fixture_calc
 
 book=build/sample-book
 rm -rf "$book"
@@ -31,5 +33,16 @@ wine reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' 
   /d "$(winepath -w "$standin/standin-player.dll")" /f >/dev/null 2>&1
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
 mkdir -p "$(winepath -u "$appdata")/Macromedia/Flash Player/#SharedObjects/STANDIN/localhost"
+# Wine has no HTML engine either: the stand-in browser control takes the place of Wine's own in
+# this prefix. It shows the page's title, its buttons (which work) and its last status text.
+cp build/win32/tests/standin-browser.dll "$standin/"
+wine reg add 'HKCR\CLSID\{8856F961-340A-11D0-A96B-00C04FD705A2}\InprocServer32' /ve \
+  /d "$(winepath -w "$standin/standin-browser.dll")" /f >/dev/null 2>&1
+# Text files open in Notepad, as on Windows: a new prefix has Notepad's entry but not the extension's.
+wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+# Nor a calculator: the fixture Calc.exe (window class "CalcFrame") stands in, in the system folder
+# from which the launcher starts it.
+cp build/win32/tests/companions/Calc.exe "$WINEPREFIX/drive_c/windows/system32/Calc.exe"
+standins="Note: stand-ins are registered in $WINEPREFIX so that the book can be tried under Wine: the browser control (a plain view of the page: its title, working buttons and status line), the player control (shows the movie's path, plays nothing) and Calc.exe; on Windows the book runs with the real ones."
 # Let this Wine session end, so that the run that follows starts one that sees the display's size.
 wineserver -w

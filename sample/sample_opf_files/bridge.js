@@ -29,6 +29,10 @@
 // asks it for a diagnostic read-out, and it calls flipToPage when another program asks it to
 // show a page. Key releases (when the launcher window, not the page, has the keyboard focus)
 // arrive as handleKeyboard("<virtual-key code>|<1 when Ctrl was down, else 0>").
+//
+// The same file also runs in a script host that has no document, window or location (the test
+// stand-in of the browser control under Wine): there the page's texts go to host.log, and the
+// page's folder comes from host.pageFolder.
 
 var ActionId = 0;
 var ActionParam1 = "0";
@@ -70,6 +74,10 @@ function flipToPage(pageNumber) {
   if (isNaN(n) || n < 1) n = 1;
   if (n > pageCount) n = pageCount;
   currentPage = n;
+  if (!hasDocument()) {
+    setStatus("Page " + n + " of " + pageCount + ".");
+    return;
+  }
   document.getElementById("pageLabel").innerHTML = "Page " + n;
   var frame = window.frames["book"];
   if (frame && frame.showPage) frame.showPage(n);
@@ -127,9 +135,19 @@ function importFile(kind) {
 
 // ---- The page itself ---------------------------------------------------------------------------
 
+// True in a browser; false in a script host without a document.
+function hasDocument() {
+  return typeof document != "undefined" && document != null;
+}
+
 // The folder of this page as a plain path with "/" separators, ending with "/":
 // file:///C:/Books/My%20Book/pagewickvantro.html?pn=2 gives C:/Books/My Book/
+// Without a location, the host gives the folder as a Windows path.
 function bookFolder() {
+  if (typeof window == "undefined" || !window.location) {
+    if (typeof host == "undefined") return "";
+    return String(host.pageFolder).replace(/\\/g, "/");
+  }
   var href = String(window.location.href);
   var end = href.indexOf("?");
   if (end < 0) end = href.indexOf("#");
@@ -141,6 +159,7 @@ function bookFolder() {
 
 // Value of a query parameter of this page's address, or null.
 function queryValue(name) {
+  if (typeof window == "undefined" || !window.location) return null;
   var query = String(window.location.search).replace(/^\?/, "").split("&");
   for (var i = 0; i < query.length; i++) {
     var pair = query[i].split("=");
@@ -154,12 +173,17 @@ function flipBy(delta) {
 }
 
 function setStatus(text) {
+  if (!hasDocument()) {
+    if (typeof host != "undefined") host.log(text);
+    return;
+  }
   var status = document.getElementById("status");
   status.innerHTML = "";
   status.appendChild(document.createTextNode(text));
 }
 
 function addImport(name) {
+  if (!hasDocument()) return;
   var item = document.createElement("li");
   item.appendChild(document.createTextNode(name));
   document.getElementById("imports").appendChild(item);
@@ -168,7 +192,7 @@ function addImport(name) {
 // The launcher opens this page as pagewickvantro.html?pn=<page>, followed by &nopdf=1 when the
 // book has no resources/_pdfs_ folder.
 function bookStart() {
-  if (queryValue("nopdf") == "1") document.getElementById("pdfButton").style.display = "none";
+  if (queryValue("nopdf") == "1" && hasDocument()) document.getElementById("pdfButton").style.display = "none";
   var pn = queryValue("pn");
   flipToPage(pn ? pn : 1);
 }

@@ -1,6 +1,7 @@
 // Takes the README's screenshots of a running launcher under Wine: the launcher window, the
-// whiteboard (system command 1527) and the About window (1526), each saved as a 24-bit BMP in
-// the given folder. Usage: shoot.exe FOLDER
+// whiteboard (system command 1527), the About window (1526), and the whole screen with Notepad
+// and the whiteboard opened from the page's buttons in the stand-in browser's view, each saved
+// as a 24-bit BMP in the given folder. Usage: shoot.exe FOLDER
 #include <windows.h>
 
 #include <cstdio>
@@ -97,6 +98,58 @@ bool Save(HWND window, const std::string& path) {
   return ok;
 }
 
+struct ButtonSearch {
+  std::wstring label;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK CheckButton(HWND child, LPARAM param) {
+  auto& search = *reinterpret_cast<ButtonSearch*>(param);
+  wchar_t name[64] = {}, text[256] = {};
+  ::GetClassNameW(child, name, 64);
+  ::GetWindowTextW(child, text, 256);
+  if (::lstrcmpiW(name, L"Button") != 0 || search.label != text) return TRUE;
+  search.found = child;
+  return FALSE;
+}
+
+// Presses a button of the page's view inside the launcher window.
+bool PressPageButton(HWND launcher, const std::wstring& label) {
+  ButtonSearch search{label};
+  ::EnumChildWindows(launcher, CheckButton, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) {
+    std::printf("no page button \"%ls\"\n", label.c_str());
+    return false;
+  }
+  ::PostMessageW(search.found, BM_CLICK, 0, 0);
+  return true;
+}
+
+HWND WaitForClass(const wchar_t* className) {
+  for (int i = 0; i < 400; ++i) {
+    const HWND window = ::FindWindowW(className, nullptr);
+    if (window && ::IsWindowVisible(window)) return window;
+    ::Sleep(50);
+  }
+  return nullptr;
+}
+
+// The page's view with Notepad and the whiteboard, both asked for through its buttons, placed
+// below its buttons and status line; the whole screen is saved.
+bool SampleRun(HWND launcher, const std::string& path) {
+  if (!PressPageButton(launcher, L"Notepad")) return false;
+  const HWND notepad = WaitForClass(L"Notepad");
+  if (!PressPageButton(launcher, L"Whiteboard")) return false;
+  const HWND board = WaitForWindow(L"White Board");
+  if (!notepad || !board) {
+    std::puts(notepad ? "no whiteboard" : "no Notepad");
+    return false;
+  }
+  ::SetWindowPos(notepad, HWND_TOP, 16, 300, 520, 560, SWP_SHOWWINDOW);
+  ::SetWindowPos(board, HWND_TOP, 552, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  return Save(::GetDesktopWindow(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +178,8 @@ int main(int argc, char** argv) {
     ++failures;
   }
   ::Sleep(500);
+  failures += SampleRun(launcher, folder + "\\sample-run.bmp") ? 0 : 1;
+  // Notepad closes with the book.
   ::PostMessageW(launcher, WM_CLOSE, 0, 0);
   return failures == 0 ? 0 : 1;
 }

@@ -375,6 +375,20 @@ HWND LauncherProcess::WaitForMainWindow(DWORD milliseconds) const {
   return nullptr;
 }
 
+HWND LauncherProcess::WaitForOpenDialog(DWORD milliseconds) const {
+  const DWORD start = ::GetTickCount();
+  do {
+    for (HWND dialog : VisibleWindows("#32770"))
+      if (::GetDlgItem(dialog, kOpenDialogFilterCombo)) {
+        ::Sleep(200);  // let it finish filling its controls
+        return dialog;
+      }
+    if (!Running()) return nullptr;
+    ::Sleep(50);
+  } while (::GetTickCount() - start < milliseconds);
+  return nullptr;
+}
+
 bool LauncherProcess::WatchUntilExit(DWORD milliseconds, DWORD& exitCode, int& messageBoxes, int& windows) {
   std::set<HWND> boxesSeen, windowsSeen;
   const DWORD start = ::GetTickCount();
@@ -391,6 +405,21 @@ bool LauncherProcess::WatchUntilExit(DWORD milliseconds, DWORD& exitCode, int& m
 }
 
 // --- Observing windows ----------------------------------------------------------------------------
+
+std::vector<HWND> WindowsOfClass(const char* className) {
+  std::vector<HWND> found;
+  HWND window = nullptr;
+  while ((window = ::FindWindowExA(nullptr, window, className, nullptr)) != nullptr)
+    if (::IsWindowVisible(window)) found.push_back(window);
+  return found;
+}
+
+void ChooseFile(HWND openDialog, const std::string& path) {
+  ::SendMessageA(::GetDlgItem(openDialog, kOpenDialogFileNameCombo), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(path.c_str()));
+  ::PostMessageA(openDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(openDialog, IDOK)));
+}
 
 void PressOk(HWND box) {
   ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

@@ -164,6 +164,8 @@ public:
   std::optional<MessageBoxSeen> WaitForMessageBox(DWORD milliseconds) const;
   // The launcher window (a visible top-level window that is not a message box).
   HWND WaitForMainWindow(DWORD milliseconds) const;
+  // The file-open dialog of the process (a dialog with the file-type list), once it is filled.
+  HWND WaitForOpenDialog(DWORD milliseconds = 10000) const;
   // Watches the process until it ends (or the timeout): every message box and visible window
   // that it shows meanwhile is counted.
   bool WatchUntilExit(DWORD milliseconds, DWORD& exitCode, int& messageBoxes, int& windows);
@@ -172,6 +174,26 @@ private:
   PROCESS_INFORMATION info_{};
 };
 
+// Waits until the condition holds; false at the timeout.
+template <class F>
+bool WaitFor(F condition, DWORD milliseconds = 10000) {
+  const DWORD start = ::GetTickCount();
+  while (!condition()) {
+    if (::GetTickCount() - start > milliseconds) return false;
+    ::Sleep(50);
+  }
+  return true;
+}
+
+// Visible top-level windows of any process with this class.
+std::vector<HWND> WindowsOfClass(const char* className);
+
+// Control ids of the system's file-open dialog.
+constexpr int kOpenDialogFilterCombo = 0x470;    // cmb1: the file types
+constexpr int kOpenDialogFileNameCombo = 0x47C;  // cmb13: the file name
+
+// Types the path into a file-open dialog and presses Open, as the reader would.
+void ChooseFile(HWND openDialog, const std::string& path);
 // Presses the OK button of a message box and waits until the box has gone.
 void PressOk(HWND box);
 // The system menu of a window of another process, read inside that process by the menu probe.

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "E2eSupport.h"
-#include "StandinPage.h"
+#include "StandinBookTest.h"
 #include "support/ComboBoxTexts.h"
 
 using namespace e2e;
 
 namespace {
-
-constexpr DWORD kStartTimeout = 20000;
-constexpr int kFilterCombo = 0x470;    // cmb1: the file types
-constexpr int kFileNameCombo = 0x47C;  // cmb13: the file name
 
 // The page's side of the protocol: each call the launcher makes is logged.
 std::string ProtocolScript(bool withParam4) {
@@ -40,8 +36,10 @@ std::string ProtocolScript(bool withParam4) {
 
 // A book whose launching page loads the protocol script; the launcher runs with the stand-in
 // browser and the stand-in player.
-class PageBridgeE2e : public ::testing::Test {
+class PageBridgeE2e : public StandinBookTest {
 protected:
+  PageBridgeE2e() : StandinBookTest("pwvbridge01") {}
+
   void Start(bool withParam4 = true) {
     book.WriteBook("<title>Bridge</title>", "pwvbridge01");
     book.Write("pagewickvantro.html",
@@ -50,17 +48,9 @@ protected:
                "<script type=\"text/javascript\" src=\"book_opf_files/protocol.js\"></script>\r\n"
                "</head>\r\n<body></body>\r\n</html>\r\n");
     book.Write("book_opf_files/protocol.js", ProtocolScript(withParam4));
-    page = std::make_unique<StandinPage>(book);
-    launcher = std::make_unique<LauncherProcess>(book.Exe());
-    window = launcher->WaitForMainWindow(kStartTimeout);
+    StartLauncher();
     ASSERT_NE(nullptr, window) << "no launcher window";
     ASSERT_TRUE(page->WaitForLine("loaded")) << "the page did not load";
-  }
-
-  void TearDown() override {
-    if (launcher && launcher->Running() && window) ::PostMessageA(window, WM_CLOSE, 0, 0);
-    DWORD exitCode = 0;
-    if (launcher) launcher->WaitForExit(10000, exitCode);
   }
 
   // Leaves a request as a page does: the parameters first, ActionId last.
@@ -74,27 +64,6 @@ protected:
     return static_cast<int>(std::count(log.begin(), log.end(), line));
   }
 
-  // The open dialog of the launcher: a dialog with the file-type list.
-  HWND WaitForOpenDialog(DWORD milliseconds = 10000) const {
-    const DWORD start = ::GetTickCount();
-    do {
-      for (HWND dialog : launcher->VisibleWindows("#32770"))
-        if (::GetDlgItem(dialog, kFilterCombo)) {
-          ::Sleep(200);  // let it finish filling its controls
-          return dialog;
-        }
-      ::Sleep(50);
-    } while (::GetTickCount() - start < milliseconds);
-    return nullptr;
-  }
-
-  PlayerRegistration player{StandinPlayer()};
-  FlashStorage storage;
-  CustomizedFolder customized{"pwvbridge01"};
-  BookFolder book;
-  std::unique_ptr<StandinPage> page;
-  std::unique_ptr<LauncherProcess> launcher;
-  HWND window = nullptr;
 };
 
 TEST_F(PageBridgeE2e, FlipToPageMessageCallsThePage) {
@@ -149,16 +118,13 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
   std::string folderUrl = "file:///" + book.Path() + "book_opf_files/";
   std::replace(folderUrl.begin(), folderUrl.end(), '\\', '/');
   Request(2, "ActionParam1 = \"4\"; ActionParam2 = \"" + folderUrl + "\"; ActionParam3 = 'say \"hi\" it\\'s \\\\ 1';");
-  const HWND dialog = WaitForOpenDialog();
+  const HWND dialog = launcher->WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ(window, ::GetWindow(dialog, GW_OWNER));
   EXPECT_EQ((std::vector<std::string>{
                 "Documentation Files (*.pdf; *.doc;*.docx;*.ppt; *.pptx; *.xls; *.xlsx)", "Any Files (*.*)"}),
-            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
-  // Type the path and press Open.
-  const std::string chosen = book.Path() + "incoming\\photo.jpg";
-  ::SendMessageA(::GetDlgItem(dialog, kFileNameCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-  ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
+  ChooseFile(dialog, book.Path() + "incoming\\photo.jpg");
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|say \"hi\" it's \\ 1|true|photo.jpg|0|0"))
       << ::testing::PrintToString(page->Log());
   EXPECT_EQ("JPEG bytes", ReadFileAt(book.DataFolder() + "photo.jpg"));
@@ -168,10 +134,10 @@ TEST_F(PageBridgeE2e, ImportCopiesTheChosenFileAndAnswersWithTheTag) {
 TEST_F(PageBridgeE2e, CancelledImportAnswersFalse) {
   Start();
   Request(2, "ActionParam1 = \"1\"; ActionParam2 = \"C:/\"; ActionParam3 = \"tag-9\";");
-  const HWND dialog = WaitForOpenDialog();
+  const HWND dialog = launcher->WaitForOpenDialog();
   ASSERT_NE(nullptr, dialog) << "no open dialog; the page logged " << ::testing::PrintToString(page->Log());
   EXPECT_EQ((std::vector<std::string>{"Image Files(*.jpg;*.jpeg;*.gif;*.png)"}),
-            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kFilterCombo)));
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|tag-9|false||0|0")) << ::testing::PrintToString(page->Log());
 }

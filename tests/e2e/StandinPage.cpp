@@ -2,10 +2,56 @@
 
 #include <sstream>
 
+#include "fixtures/standin-browser/PageView.h"
+
 namespace e2e {
 namespace {
 
 constexpr char kBrowserClassId[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
+constexpr char kViewClass[] = "PwvStandinBrowser";
+
+std::string Utf8(const std::wstring& text) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                      nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+  return bytes;
+}
+
+std::string TextOf(HWND window) {
+  if (!window) return {};
+  wchar_t text[1024] = {};
+  ::GetWindowTextW(window, text, 1024);
+  return Utf8(text);
+}
+
+struct ChildSearch {
+  std::string className;
+  std::string text;  // empty: any
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindChild(HWND child, LPARAM param) {
+  auto& search = *reinterpret_cast<ChildSearch*>(param);
+  char name[64] = {};
+  ::GetClassNameA(child, name, sizeof name);
+  if (_stricmp(name, search.className.c_str()) != 0) return TRUE;
+  if (!search.text.empty() && TextOf(child) != search.text) return TRUE;
+  search.found = child;
+  return FALSE;
+}
+
+// Any depth below the window.
+HWND Descendant(HWND window, const std::string& className, const std::string& text = "") {
+  ChildSearch search{className, text};
+  if (window) ::EnumChildWindows(window, FindChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND ViewItem(HWND launcherWindow, int id) {
+  const HWND view = Descendant(launcherWindow, kViewClass);
+  return view ? ::GetDlgItem(view, id) : nullptr;
+}
 
 }  // namespace
 
@@ -60,6 +106,22 @@ std::vector<std::string> StandinPage::Log() const {
   }
   return lines;
 }
+
+std::string PageTitle(HWND launcherWindow) { return TextOf(ViewItem(launcherWindow, PageView::kTitleId)); }
+std::string StatusLine(HWND launcherWindow) { return TextOf(ViewItem(launcherWindow, PageView::kStatusId)); }
+
+bool WaitForStatus(HWND launcherWindow, const std::string& text, DWORD milliseconds) {
+  return WaitFor([&] { return StatusLine(launcherWindow) == text; }, milliseconds);
+}
+
+HWND WaitForPageButton(HWND launcherWindow, const std::string& label, DWORD milliseconds) {
+  HWND button = nullptr;
+  WaitFor([&] { return (button = Descendant(Descendant(launcherWindow, kViewClass), "Button", label)) != nullptr; },
+          milliseconds);
+  return button;
+}
+
+void ClickButton(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
 
 bool StandinPage::WaitForLine(const std::string& line, DWORD milliseconds) const {
   const DWORD start = ::GetTickCount();

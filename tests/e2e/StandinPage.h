@@ -1,5 +1,6 @@
 // A book page run by the stand-in browser control (tests/fixtures/standin-browser): the control
-// registered in place of the system's for the test's time, the page's log and its command file.
+// registered in place of the system's for the test's time, the page's log and its command file,
+// and the stand-in's plain view of the page inside the launcher window.
 #pragma once
 #include <windows.h>
 
@@ -32,5 +33,16 @@ private:
   std::string log_;
   std::string commands_;
 };
+
+// The view's title, status line and buttons, read from outside; texts in UTF-8.
+std::string PageTitle(HWND launcherWindow);
+std::string StatusLine(HWND launcherWindow);
+// Waits until the status line shows the text; false on a timeout.
+bool WaitForStatus(HWND launcherWindow, const std::string& text, DWORD milliseconds = 10000);
+// The view's push button with this label, once the page shows it; null on a timeout.
+HWND WaitForPageButton(HWND launcherWindow, const std::string& label, DWORD milliseconds = 10000);
+// Clicks a native button: it takes a press and a release of the mouse and tells its window,
+// wherever other windows stand on the screen.
+void ClickButton(HWND button);
 
 }  // namespace e2e

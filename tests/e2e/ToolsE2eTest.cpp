@@ -93,26 +93,6 @@ private:
   std::string path_;
 };
 
-// Waits until the condition holds; false at the timeout.
-template <class F>
-bool WaitFor(F condition, DWORD milliseconds = 10000) {
-  const DWORD start = ::GetTickCount();
-  while (!condition()) {
-    if (::GetTickCount() - start > milliseconds) return false;
-    ::Sleep(50);
-  }
-  return true;
-}
-
-// Top-level windows of any process with this class.
-std::vector<HWND> WindowsOfClass(const char* className) {
-  std::vector<HWND> found;
-  HWND window = nullptr;
-  while ((window = ::FindWindowExA(nullptr, window, className, nullptr)) != nullptr)
-    if (::IsWindowVisible(window)) found.push_back(window);
-  return found;
-}
-
 HWND VisibleWindowWithCaption(const LauncherProcess& launcher, const std::u16string& caption) {
   for (HWND window : launcher.VisibleWindows(""))
     if (WindowCaption(window) == caption) return window;
