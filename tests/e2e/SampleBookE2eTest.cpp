@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "StandinCompanions.h"
+#include "support/ScopedEnvironment.h"
 #include "StandinBookTest.h"
 
 using namespace e2e;
@@ -108,6 +110,35 @@ TEST_F(SampleBookE2e, NotepadFromThePageClosesWithTheBook) {
   DWORD exitCode = 99;
   ASSERT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the launcher still runs";
   EXPECT_EQ(0u, exitCode);
+  EXPECT_TRUE(notepadProcess.EndsWithin(10000)) << "Notepad still runs";
+}
+
+// With the stand-in calculator in the system folder, its log named before the launcher starts
+// (the companions inherit the launcher's environment).
+class SampleBookWithCalculator : public SampleBookE2e {
+protected:
+  const SystemCalculator calculator{true};
+  const LogFile calculatorLog;
+  const testsupport::ScopedEnvironment logName{"PWV_CALC_LOG", calculatorLog.Path()};
+};
+
+// Both companions running when the reader closes the book: the calculator, which has its
+// window, is asked to close (not ended), and Notepad closes too.
+TEST_F(SampleBookWithCalculator, BothCompanionsCloseWithTheBook) {
+  const auto before = WindowsOfClass("Notepad");
+  Click("Calculator");
+  ASSERT_TRUE(WaitFor([] { return WindowsOfClass("CalcFrame").size() == 1; }, kStartTimeout)) << "no calculator";
+  Click("Notepad");
+  const HWND notepad = WaitForNewWindow("Notepad", before, kStartTimeout);
+  ASSERT_NE(nullptr, notepad) << "Notepad did not start";
+  const WindowProcess notepadProcess(notepad);
+
+  Click("Close the book");
+  DWORD exitCode = 99;
+  ASSERT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the launcher still runs";
+  EXPECT_EQ(0u, exitCode);
+  EXPECT_TRUE(WaitFor([&] { return calculatorLog.Count("WM_CLOSE") == 1; })) << "the calculator was not asked";
+  EXPECT_TRUE(WaitFor([] { return SystemCalculator::Running().empty(); })) << "the calculator still runs";
   EXPECT_TRUE(notepadProcess.EndsWithin(10000)) << "Notepad still runs";
 }
 
