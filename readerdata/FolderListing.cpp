@@ -19,16 +19,31 @@ std::string ListingPrefix(const std::string& folder) {
 }
 
 // Each walks below a folder known not to be a link.
-bool WalkFoldersIn(const std::string& prefix, const readerdata::FolderVisitor& visit) {
-  bool goOn = true;
-  ForEachEntryOfFolder(prefix, kAnyEntry, [&](const std::string& name, platform::DWORD attributes) {
+// The walk builds every path in one buffer, the folder's path ending in "\" on entry and again
+// on return: the storage search walks a large tree many times while priming.
+bool WalkFoldersIn(std::string& path, const readerdata::FolderVisitor& visit) {
+  // One reference captured, so that no visit function is allocated per folder.
+  struct Walk {
+    std::string& path;
+    const readerdata::FolderVisitor& visit;
+    const size_t base;
+    bool goOn = true;
+  } walk{path, visit, path.size()};
+  path += kEveryName;
+  ForEachMatch(path, kAnyEntry, [&walk](const std::string& name, platform::DWORD attributes) {
     if (IsDirectory(attributes) && !IsDotEntry(name)) {
-      const std::string path = prefix + name;
-      goOn = visit(path, name) && (IsLink(attributes) || WalkFoldersIn(path + "\\", visit));
+      walk.path.resize(walk.base);
+      walk.path += name;
+      walk.goOn = walk.visit(walk.path, name);
+      if (walk.goOn && !IsLink(attributes)) {
+        walk.path += '\\';
+        walk.goOn = WalkFoldersIn(walk.path, walk.visit);
+      }
     }
-    return goOn;
+    return walk.goOn;
   });
-  return goOn;
+  path.resize(walk.base);
+  return walk.goOn;
 }
 
 void ListFoldersIn(TPathList& list, const std::string& prefix, bool recursive) {
@@ -54,7 +69,7 @@ void ListFilesIn(TPathList& list, const std::string& prefix, bool recursive) {
 namespace readerdata {
 
 bool WalkFolders(const std::string& folder, const FolderVisitor& visit) {
-  const std::string prefix = ListingPrefix(folder);
+  std::string prefix = ListingPrefix(folder);
   return IsLinkedFolder(prefix) || WalkFoldersIn(prefix, visit);
 }
 

@@ -20,7 +20,11 @@ void ForEachEntry(const std::string& folder, platform::DWORD filter,
 
 void ForEachEntryOfFolder(const std::string& folder, platform::DWORD filter,
                           const std::function<bool(const std::string&, platform::DWORD)>& visit) {
-  const std::string pattern = (!folder.empty() && folder.back() == '\\' ? folder : folder + "\\") + "*.*";
+  ForEachMatch((!folder.empty() && folder.back() == '\\' ? folder : folder + "\\") + kEveryName, filter, visit);
+}
+
+void ForEachMatch(const std::string& pattern, platform::DWORD filter,
+                  const std::function<bool(const std::string&, platform::DWORD)>& visit) {
   using namespace platform;
   constexpr DWORD kFiltered =
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_VOLUME | FILE_ATTRIBUTE_DIRECTORY;

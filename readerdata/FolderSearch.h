@@ -26,6 +26,12 @@ void ForEachEntry(const std::string& folder, platform::DWORD filter,
 // entry already said it is none (a walk that skips links asks no more per folder).
 void ForEachEntryOfFolder(const std::string& folder, platform::DWORD filter,
                           const std::function<bool(const std::string& name, platform::DWORD attributes)>& visit);
+// The search pattern that names every entry of a folder, after its "\".
+constexpr char kEveryName[] = "*.*";
+// The same search for a whole pattern (a folder, "\" and kEveryName); the pattern is read only
+// before the first visit.
+void ForEachMatch(const std::string& pattern, platform::DWORD filter,
+                  const std::function<bool(const std::string& name, platform::DWORD attributes)>& visit);
 // The folder, named with or without trailing separators, is a link.
 bool IsLinkedFolder(std::string folder);
 

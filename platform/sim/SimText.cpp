@@ -1,4 +1,5 @@
 // Simulated process arguments and code pages (ANSI code page 1252).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -245,10 +246,16 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const char16_t* source, 
 }
 
 int CompareStringA(DWORD /*locale*/, DWORD flags, const std::string& a, const std::string& b) {
-  const std::string x = (flags & NORM_IGNORECASE) ? AnsiLowerCase(a) : a;
-  const std::string y = (flags & NORM_IGNORECASE) ? AnsiLowerCase(b) : b;
-  const int c = x.compare(y);
-  return c < 0 ? CSTR_LESS_THAN : c == 0 ? CSTR_EQUAL : CSTR_GREATER_THAN;
+  // Byte order of the lower-cased texts, without making them: the storage search compares every
+  // folder name it meets.
+  const bool fold = (flags & NORM_IGNORECASE) != 0;
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (fold) x = sim::AnsiLower(x), y = sim::AnsiLower(y);
+    if (x != y) return x < y ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  }
+  return a.size() < b.size() ? CSTR_LESS_THAN : a.size() == b.size() ? CSTR_EQUAL : CSTR_GREATER_THAN;
 }
 
 }  // namespace platform

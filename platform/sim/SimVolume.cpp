@@ -57,13 +57,27 @@ struct Volume {
   int bias = 0;
   std::uint64_t entriesRead = 0;
   std::string tempPath = "C:\\users\\reader\\Temp\\";
-  std::map<std::intptr_t, std::pair<std::vector<FindData>, size_t>> searches;
+  // The open searches (a walk keeps one per level) with what each found and how far it was
+  // read; the lists of closed ones are kept for the next searches.
+  struct Search {
+    std::intptr_t id;
+    std::vector<FindData> entries;
+    size_t next;
+  };
+  std::vector<Search> searches;
+  std::vector<std::vector<FindData>> spareLists;
   std::intptr_t nextSearch = 1;
   std::map<std::intptr_t, Watch> watches;
   std::intptr_t nextWatch = 1;
   bool loseChanges = false;
   std::vector<std::string> countedKeys;  // the folder whose searches are counted
   std::uint64_t searchesCounted = 0;
+  // The folder of the last search and those above it, as the lengths of their absolute paths
+  // (ending in "\") within the last path searched: a walk asks next for a subfolder of one of
+  // them, and resolving every element of a long path each time would dwarf the search itself.
+  // Emptied whenever a node goes or changes kind (a name added changes no path that resolved).
+  std::string searchedPath;
+  std::vector<std::pair<size_t, Node*>> searchedFolders;
 };
 
 Volume vol;
@@ -85,6 +99,8 @@ void ResetVolume() {
 sim::ResetHook hook(&ResetVolume);
 
 std::string Key(const std::string& name) { return sim::AnsiUpperCase(name); }
+
+void NodesChanged() { vol.searchedFolders.clear(); }
 
 // Splits a path into drive + elements, resolving ".", ".." and relative forms.
 std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
@@ -220,6 +236,7 @@ void Erase(Node* n) {
   Node* parent = n->parent;
   const bool dir = n->dir;
   parent->children.erase(Key(n->name));
+  NodesChanged();
   NotifyNameChange(parent, dir);
 }
 
@@ -252,27 +269,80 @@ Node* EnsureFolders(const std::vector<std::string>& parts) {
   return n;
 }
 
+Node* ResolveFolder(std::string_view folderPart) {
+  auto parts = Resolve(folderPart.empty() ? std::string(".") : std::string(folderPart));
+  if (!vol.countedKeys.empty() && parts && parts->size() == vol.countedKeys.size() &&
+      std::equal(parts->begin(), parts->end(), vol.countedKeys.begin(),
+                 [](const std::string& part, const std::string& key) { return Key(part) == key; }))
+    ++vol.searchesCounted;
+  Node* folder = parts ? Lookup(*parts, true) : nullptr;
+  return folder && folder->dir ? folder : nullptr;
+}
+
+std::vector<Volume::Search>::iterator OpenSearch(std::intptr_t id) {
+  return std::find_if(vol.searches.begin(), vol.searches.end(),
+                      [id](const Volume::Search& search) { return search.id == id; });
+}
+
+// The folder a search pattern's folder part names, or null when there is none.
+Node* SearchedFolder(std::string_view folderPart) {
+  auto& chain = vol.searchedFolders;
+  const bool absolute = folderPart.size() >= 3 && folderPart[1] == ':' && folderPart[2] == '\\';
+  if (!absolute || !vol.countedKeys.empty()) return ResolveFolder(folderPart);
+  // Every length in the chain is a prefix of the last path, the shorter ones of the longer.
+  while (!chain.empty() && (chain.back().first > folderPart.size() ||
+                            folderPart.compare(0, chain.back().first, vol.searchedPath, 0, chain.back().first) != 0))
+    chain.pop_back();
+  if (!chain.empty()) {
+    const auto [known, node] = chain.back();
+    if (folderPart.size() == known) return node;
+    // One plain element more, naming a folder that is no link: its node is a child.
+    const std::string_view rest = folderPart.substr(known);
+    if (rest.size() > 1 && rest.find('\\') == rest.size() - 1 && rest != ".\\" && rest != "..\\") {
+      auto c = node->children.find(Key(std::string(rest.substr(0, rest.size() - 1))));
+      if (c == node->children.end() || !c->second->dir) return nullptr;
+      if (!c->second->link) {
+        vol.searchedPath.assign(folderPart);
+        chain.emplace_back(folderPart.size(), c->second.get());
+        return c->second.get();
+      }
+    }
+  }
+  Node* folder = ResolveFolder(folderPart);
+  chain.clear();
+  if (folder && folderPart.back() == '\\') {
+    vol.searchedPath.assign(folderPart);
+    chain.emplace_back(folderPart.size(), folder);
+  }
+  return folder;
+}
+
 }  // namespace
 
 namespace platform {
 
 FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
-  std::string p = pattern;
-  std::replace(p.begin(), p.end(), '/', '\\');
+  std::string slashes;
+  if (pattern.find('/') != std::string::npos) {
+    slashes = pattern;
+    std::replace(slashes.begin(), slashes.end(), '/', '\\');
+  }
+  const std::string& p = slashes.empty() ? pattern : slashes;
   const auto cut = p.find_last_of("\\:");
-  const std::string folderPart = cut == std::string::npos ? "" : p.substr(0, cut + 1);
+  const std::string_view folderPart =
+      cut == std::string::npos ? std::string_view() : std::string_view(p).substr(0, cut + 1);
   const std::string mask = cut == std::string::npos ? p : p.substr(cut + 1);
   if (mask.empty()) return FindHandle{(Fail(ERROR_FILE_NOT_FOUND), -1)};
   // The ANSI functions take no longer path.
   if (p.size() >= kMaxPath) return FindHandle{(Fail(ERROR_FILENAME_EXCED_RANGE), -1)};
-  auto folderParts = Resolve(folderPart.empty() ? "." : folderPart);
-  if (!vol.countedKeys.empty() && folderParts && folderParts->size() == vol.countedKeys.size() &&
-      std::equal(folderParts->begin(), folderParts->end(), vol.countedKeys.begin(),
-                 [](const std::string& part, const std::string& key) { return Key(part) == key; }))
-    ++vol.searchesCounted;
-  Node* folder = folderParts ? Lookup(*folderParts, true) : nullptr;
-  if (!folder || !folder->dir) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
+  Node* folder = SearchedFolder(folderPart);
+  if (!folder) return FindHandle{(Fail(ERROR_PATH_NOT_FOUND), -1)};
   std::vector<FindData> found;
+  if (!vol.spareLists.empty()) {
+    found = std::move(vol.spareLists.back());
+    vol.spareLists.pop_back();
+    found.clear();
+  }
   found.reserve(folder->children.size() + 2);
   const bool wild = mask.find_first_of("*?") != std::string::npos;
   if (wild) {
@@ -280,8 +350,9 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
       if (WildMatch(mask.c_str(), ".")) found.push_back(DataOf(*folder, "."));
       if (WildMatch(mask.c_str(), "..")) found.push_back(DataOf(*folder->parent, ".."));
     }
+    const bool everyName = mask == "*.*" || mask == "*";
     for (auto& [key, child] : folder->children)
-      if (WildMatch(mask.c_str(), child->name.c_str())) found.push_back(DataOf(*child, child->name));
+      if (everyName || WildMatch(mask.c_str(), child->name.c_str())) found.push_back(DataOf(*child, child->name));
   } else {
     auto c = folder->children.find(Key(mask));
     if (c != folder->children.end()) found.push_back(DataOf(*c->second, c->second->name));
@@ -290,24 +361,25 @@ FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
   data = found[0];
   ++vol.entriesRead;
   const auto id = vol.nextSearch++;
-  vol.searches[id] = {std::move(found), 1};
+  vol.searches.push_back({id, std::move(found), 1});
   SetLastError(ERROR_SUCCESS);
   return FindHandle{id};
 }
 
 bool FindNextFileA(FindHandle& handle, FindData& data) {
-  auto it = vol.searches.find(handle.Value());
+  auto it = OpenSearch(handle.Value());
   if (it == vol.searches.end()) return Fail(ERROR_INVALID_HANDLE);
-  auto& [entries, pos] = it->second;
-  if (pos >= entries.size()) return Fail(ERROR_NO_MORE_FILES);
-  data = entries[pos++];
+  if (it->next >= it->entries.size()) return Fail(ERROR_NO_MORE_FILES);
+  data = it->entries[it->next++];
   ++vol.entriesRead;
   return true;
 }
 
 bool FindClose(FindHandle& handle) {
-  const auto id = handle.Release();
-  if (vol.searches.erase(id) == 0) return Fail(ERROR_INVALID_HANDLE);
+  auto it = OpenSearch(handle.Release());
+  if (it == vol.searches.end()) return Fail(ERROR_INVALID_HANDLE);
+  vol.spareLists.push_back(std::move(it->entries));
+  vol.searches.erase(it);
   return true;
 }
 
@@ -541,6 +613,7 @@ void AddFile(const std::string& path, const std::string& content, FILETIME64 las
   Node* n = c == parent->children.end() ? CreateChild(parent, parts->back(), false) : c->second.get();
   n->dir = false;
   n->children.clear();
+  NodesChanged();
   n->content = content;
   n->mtime = lastWrite;
   n->attrs = attributes & ~FILE_ATTRIBUTE_DIRECTORY;
@@ -589,6 +662,7 @@ void AddLink(const std::string& path, const std::string& target) {
   n->content.clear();
   n->link = true;
   n->target = target;
+  NodesChanged();
   n->attrs = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 }
 
