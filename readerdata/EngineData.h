@@ -1,0 +1,49 @@
+// The reader's data on the engine's road: the emulator keeps each shared object as an item of
+// the page's local storage (key "localhost//<name>", value the base64 text of the whole stored
+// file in the player's format). The launcher converts at the two moments where the player's road
+// copies files: into the engine at open, out of it at close.
+//
+// A record per book identity holds what the launcher last restored or saved: an engine item that
+// differs from it is newer than every stored copy (the movie changed it and the launcher was
+// killed, or an engine process died before the save).
+#pragma once
+#include <string>
+#include <vector>
+
+// One item of the engine's local storage.
+struct TEngineItem {
+  std::string key;    // "localhost//<name>"
+  std::string value;  // base64 of the stored file's bytes
+};
+
+// The folder of the engine's profile (the WebView2 user data folder), per user, never beside the
+// program: the application-data base of the Customized folder, then "\QuiroSys\PWVantroViewer\Engine".
+std::string GetEngineDataFolder();
+
+// What the opening restores: the stored copies chosen by the usual rules of the two stores, each
+// as an item, and the page script that writes them into local storage once per opening, before
+// the page's own scripts run (a session flag keeps a reload from restoring again). The script
+// leaves an engine item alone when it differs from the record (it is newer); otherwise the stored
+// copy wins. Nothing for an identity that cannot name a folder.
+struct TEngineRestore {
+  std::vector<TEngineItem> items;
+  std::string script;  // plain ASCII page script
+};
+TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::string& bookId);
+
+// Records items as restored or saved (called once the first navigation completed, for the items
+// the opening restored, and by the save).
+void RecordEngineItems(const std::string& bookId, const std::vector<TEngineItem>& items);
+
+// A page expression whose value is an object of the book's items ({key: value}, keys holding the
+// book identity); ExecuteScript answers it as JSON.
+std::string EngineSaveScript(const std::string& bookId);
+
+// The save at close: the engine's answer to EngineSaveScript (its JSON text) written as
+// "<name>.sol" to the per-book Customized folder and the book data folder under the rules of the
+// player's road (the writability probe, nothing deleted); a target that already holds the same
+// bytes is left alone with its age, and so are the stored files when the engine's object differs
+// from the restored file only by the emulator's own losses of form. Records what was saved.
+// Returns false (and writes nothing) when the answer can't be read.
+bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId,
+                     const std::string& json);
