@@ -1,6 +1,6 @@
 #include "bridge/FileImport.h"
 
-#include "app/resource.h"
+#include "config/Resources.h"
 #include "config/Unicode.h"
 #include "digest/MessageDigests.h"
 #include "platform/Windows.h"

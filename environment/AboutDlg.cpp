@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/resource.h"
+#include "config/Resources.h"
 #include "config/Unicode.h"
 #include "environment/FlashPlayer.h"
 #include "platform/Application.h"
@@ -66,6 +66,7 @@ TAboutFm::TAboutFm()
       LTitle2(*this, &pnlPagewick2, 10, 8, u"", TFontStyle{-13, true, false, {}}),
       LOS2(*this, &pnlPagewick2, 10, 28),
       LFileVer2(*this, &pnlPagewick2, 10, 48),
+      LEngine2(*this, &pnlPagewick2, 10, 62),
       LCopyright2(*this, &pnlPagewick2, 10, 76),
       LPatents1(*this, &pnlPagewick2, 10, 94, kPatentNotice1),
       LPatents2(*this, &pnlPagewick2, 10, 110, kPatentNotice2),
@@ -94,6 +95,7 @@ void TAboutFm::FormShow() {
   LTitle2.SetCaption(
       AnsiToWide(std::string(kProductDisplayString) + " " + GetShortVersionString(program)));
   LFileVer2.SetCaption(AnsiToWide(Format(kBuildLine, GetFileVersionString(program), "")));
+  LEngine2.SetCaption(FEngineLine);
   LCopyright2.SetCaption(kOwnershipNotice);
   pnlPagewick2.SetVisible(true);
   pnlRegister.SetVisible(true);

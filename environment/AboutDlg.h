@@ -20,6 +20,9 @@ class TAboutFm : public platform::TForm {
 public:
   TAboutFm();
 
+  // The line that names the book engine in use, shown under the build line.
+  void SetEngineLine(const std::u16string& line) { FEngineLine = line; }
+
   void FormShow() override;
   void FormDeactivate() override;
   // Opens the web address of the clicked label.
@@ -31,6 +34,7 @@ public:
   platform::TLabel LTitle2;
   platform::TLabel LOS2;
   platform::TLabel LFileVer2;
+  platform::TLabel LEngine2;
   platform::TLabel LCopyright2;
   platform::TLabel LPatents1;
   platform::TLabel LPatents2;
@@ -47,4 +51,5 @@ public:
 
 private:
   int FMargin = 0;
+  std::u16string FEngineLine;
 };

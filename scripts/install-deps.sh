@@ -5,7 +5,7 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
+for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev nlohmann-json3-dev \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth; do
   have "$p" || need+=("$p")
 done

@@ -20,6 +20,8 @@
 #include "platform/Shell.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
+#include "config/Paths.h"
+#include "platform/Text.h"
 #include "tools/Companions.h"
 #include "tools/WhiteBoardHost.h"
 
@@ -184,9 +186,9 @@ TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
     ASSERT_NE(nullptr, board->Flash());
     EXPECT_EQ(1344, board->Flash()->Width());
     EXPECT_EQ(768, board->Flash()->Height());
-    EXPECT_EQ(WhiteBoardMoviePath() + "\r\n", ReadAll(log));
+    EXPECT_EQ(WhiteBoardMoviePath(ExtractFilePath(platform::GetModuleFileNameA())) + "\r\n", ReadAll(log));
     board->Flash()->SetMovie(u"C:\\Movies\\\u00FCber.swf");
-    EXPECT_EQ(WhiteBoardMoviePath() + "\r\nC:\\Movies\\\xC3\xBC" "ber.swf\r\n", ReadAll(log));
+    EXPECT_EQ(WhiteBoardMoviePath(ExtractFilePath(platform::GetModuleFileNameA())) + "\r\nC:\\Movies\\\xC3\xBC" "ber.swf\r\n", ReadAll(log));
     const HWND player = ::FindWindowExA(reinterpret_cast<HWND>(board->Flash()->Handle()), nullptr,
                                         "PwvStandinPlayer", nullptr);
     ASSERT_NE(nullptr, player);
