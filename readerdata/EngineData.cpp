@@ -70,15 +70,19 @@ std::string PerBookFolder(const std::string& bookId) {
   return IncludeTrailingBackslash(GetCustomizedFolder()) + bookId;
 }
 
-TPathList ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId) {
+std::vector<StoredCopy> ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId) {
   TPathList customized;
   TPathList data;
   ListFiles(customized, PerBookFolder(bookId), false);
   ListFiles(data, dataFolder, false);
-  TPathList chosen;
+  TPathList names;
+  for (const auto& path : customized) names.push_back(ExtractFileName(path));
+  for (const auto& path : data) names.push_back(ExtractFileName(path));
+  std::vector<StoredCopy> chosen;
   for (const auto& path : MergeNewestFiles(customized, data)) {
-    const std::string name = ExtractFileName(path);
-    if (BelongsToBook(name, bookId) && EngineObjectName(name)) chosen.push_back(path);
+    // The merge keeps the first spelling of a name; the winning path may spell it otherwise.
+    const std::string name = names[static_cast<size_t>(IndexOfText(names, ExtractFileName(path)))];
+    if (BelongsToBook(name, bookId) && EngineObjectName(name)) chosen.push_back({path, name});
   }
   return chosen;
 }
@@ -117,8 +121,7 @@ TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::st
   TEngineRestore restore;
   if (!IsUsableBookId(bookId) || bookId.empty()) return restore;
   nlohmann::json items = nlohmann::json::array();
-  for (const auto& path : ChosenStoredCopies(dataFolder, bookId)) {
-    const std::string fileName = ExtractFileName(path);
+  for (const auto& [path, fileName] : ChosenStoredCopies(dataFolder, bookId)) {
     const auto bytes = LoadStoredFile(path);
     const auto name = EngineObjectName(fileName);
     if (!bytes || !name) continue;

@@ -44,12 +44,12 @@ bool Store(const std::string& folder, const std::string& fileName, const SaveFor
   return platform::SaveMemoryToFile(path, form.bytes);
 }
 
-std::optional<std::string> ChosenCopy(const TPathList& chosen, const std::string& fileName) {
+std::optional<std::string> ChosenCopy(const std::vector<StoredCopy>& chosen, const std::string& fileName) {
   TPathList names;
-  for (const auto& path : chosen) names.push_back(ExtractFileName(path));
+  for (const auto& copy : chosen) names.push_back(copy.fileName);
   const int k = IndexOfText(names, fileName);
   if (k < 0) return std::nullopt;
-  return LoadStoredFile(chosen[static_cast<size_t>(k)]);
+  return LoadStoredFile(chosen[static_cast<size_t>(k)].path);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
   ForceDirectories(dataFolder);
   const std::string perBook = PerBookFolder(bookId);
   ForceDirectories(perBook);
-  const TPathList chosen = ChosenStoredCopies(dataFolder, bookId);
+  const auto chosen = ChosenStoredCopies(dataFolder, bookId);
   for (const auto& item : items) {
     auto known = LoadRecord(bookId, item.fileName);
     if (!known) known = ChosenCopy(chosen, item.fileName);

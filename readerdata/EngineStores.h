@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "readerdata/FileHelpers.h"
 
@@ -10,10 +11,17 @@ namespace readerdata {
 // The per-book Customized folder.
 std::string PerBookFolder(const std::string& bookId);
 
+// A stored copy, and its name as spelled where it was stored first (the per-book Customized
+// folder's spelling, which a save took from the engine's key).
+struct StoredCopy {
+  std::string path;
+  std::string fileName;
+};
+
 // The stored copies a restore takes, as the player's road chooses them: the newer of each name
 // (letter case ignored) from the per-book Customized folder and the book data folder, only names
 // that hold the identity and can be an engine key.
-TPathList ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId);
+std::vector<StoredCopy> ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId);
 
 // The whole file; nothing when it is missing or can't be read.
 std::optional<std::string> LoadStoredFile(const std::string& path);
