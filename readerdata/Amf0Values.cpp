@@ -49,14 +49,22 @@ bool SameNumber(std::uint64_t a, std::uint64_t b) {
 
 bool IsText(AmfType t) { return t == AmfType::String || t == AmfType::LongString; }
 
-std::string WithoutXmlDeclaration(const std::string& text) {
-  if (text.compare(0, 5, "<?xml") != 0) return text;
-  const size_t end = text.find("?>");
-  if (end == std::string::npos) return text;
-  size_t from = end + 2;
-  while (from < text.size() && (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
-    ++from;
-  return text.substr(from);
+// Every leading declaration goes, so that the comparison of a text with its own rewrite holds
+// whatever the text.
+std::string WithoutXmlDeclaration(std::string text) {
+  for (;;) {
+    // "<?xml-stylesheet ...?>" is an instruction of its own, not the declaration.
+    if (text.compare(0, 5, "<?xml") != 0 || text.size() < 6 || (text[5] != ' ' && text[5] != '?' &&
+                                                                 text[5] != '\t' && text[5] != '\r' && text[5] != '\n'))
+      return text;
+    const size_t end = text.find("?>");
+    if (end == std::string::npos) return text;
+    size_t from = end + 2;
+    while (from < text.size() &&
+           (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
+      ++from;
+    text.erase(0, from);
+  }
 }
 
 // Compares two values, each read against its own file's numbering. Pairs already under

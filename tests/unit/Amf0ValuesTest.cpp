@@ -34,6 +34,7 @@ TEST(SameValuesTest, TheEmulatorsThreeLossesAndNothingElse) {
       {"property changed", kNote, Obj({{"page", Num(13)}, {"text", Text("margin")}}), false, false},
       {"property added", kNote, Obj({{"page", Num(12)}, {"text", Text("margin")}, {"x", Num(0)}}), false, false},
       {"xml text changed", Xml("<?xml version=\"1.0\"?><n/>"), Xml("<m/>"), false, false},
+      {"xml stylesheet instruction dropped", Xml("<?xml-stylesheet href=\"a\"?><n/>"), Xml("<n/>"), false, false},
       {"date zone changed otherwise", Date(1.6e12, -120), Date(1.6e12, 60), false, false},
       {"date time changed", Date(1.6e12, -120), Date(1.7e12, 0), false, false},
       {"zero and minus zero", Num(0.0), Num(-0.0), false, false},
