@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (run as root); installs nothing that is there.
 set -euo pipefail
+# Helpers may install at the same time: one apt at a time.
+exec 9>/tmp/pwv-apt.lock
+flock 9
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev nlohmann-json3-dev \
+for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev nlohmann-json3-dev nodejs \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth; do
   have "$p" || need+=("$p")
 done
