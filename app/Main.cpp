@@ -37,7 +37,7 @@ int RunProgram(const std::function<std::unique_ptr<TEngineStore>()>& makeEngineS
     // Freed on leaving the block, also when the opening raises: its destruction handler saves
     // the reader's data.
     auto launcher = platform::CreateForm<TfmLauncher>(road);
-    if (road.kind == TRoadKind::Engine && makeEngineStore) launcher->SetEngineStore(makeEngineStore());
+    if (road.kind == TRoadKind::Engine) launcher->SetEngineStore(makeEngineStore());
     launcher->OpenBook(LaunchingPagePath());
   } catch (...) {
     // An error before the modal run (the page can't be read, the browser refuses to navigate)

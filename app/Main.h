@@ -17,4 +17,6 @@ std::string LaunchingPagePath();
 // the reader's data store of that road, the book opened and run modally, the window freed (also
 // after an error), COM released. Whatever goes wrong on the way, the result (the process's exit
 // code) is 0.
-int RunProgram(const std::function<std::unique_ptr<TEngineStore>()>& makeEngineStore = {});
+// makeEngineStore gives the engine's road its store of the reader's data (the reader-data store
+// unless a test brings its own).
+int RunProgram(const std::function<std::unique_ptr<TEngineStore>()>& makeEngineStore = MakeReaderEngineStore);
