@@ -20,9 +20,9 @@ constexpr DWORD kImportOptions = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXTENS
                                  OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING;
 
 void OpenResourceFile(TActionHost& host, const std::string& location) {
-  const std::string path = AfterFilePrefix(ToBackslashPath(location));
-  if (FileExists(path))
-    host.OpenResource(path);
+  const auto path = ResourcePath(location);
+  if (path && FileExists(*path))
+    host.OpenResource(*path);
   else
     ShowInformation("Resource does not exist.");
 }
@@ -41,26 +41,25 @@ void RunCommand(TActionHost& host, const std::string& kind, const std::string& c
     OpenResourceFile(host, host.LocalPath(command));
   } else if (kind == "3") {
     // The page's own address or path, handed to the shell as it stands.
-    host.OpenResource(ToBackslashPath(host.LocalPath(command)));
+    if (UsableAsPath(command)) host.OpenResource(ToBackslashPath(host.LocalPath(command)));
   }
 }
 
 // Copies a file the reader picks into the data folder beside the folder the page names, and
-// tells the page the stored name.
+// tells the page the stored name. The answer is the copy's own: a failed copy over an earlier
+// file of that name is no import.
 void ImportFile(TActionHost& host, const std::string& kind, const std::string& folderParam,
                 const std::string& tag) {
   bool imported = false;
   std::string name;
   std::u16string chosen;
-  if (GetOpenFileNameW(host.Window(), AnsiToWide(ImportFilter(kind)), kImportOptions, chosen)) {
-    std::string folder =
-        AfterFilePrefix(IncludeTrailingBackslash(ToBackslashPath(host.LocalPath(folderParam))));
-    // The ".." stays in the path; the file system resolves it.
-    folder = IncludeTrailingBackslash(ToBackslashPath(folder + "../" + "resources\\_mydata_"));
-    ForceDirectories(folder);
-    name = WideToAnsi(SafeFileName(chosen));
-    CopyFileW(chosen, AnsiToWide(folder + name), false);
-    imported = FileExists(folder + name);
+  const auto folder = ImportTargetFolder(host.LocalPath(folderParam));
+  if (folder && GetOpenFileNameW(host.Window(), AnsiToWide(ImportFilter(kind)), kImportOptions, chosen)) {
+    if (const auto stored = StoredFileName(chosen)) {
+      name = *stored;
+      ForceDirectories(*folder);
+      imported = CopyFileW(chosen, AnsiToWide(*folder + name), false) && FileExists(*folder + name);
+    }
   }
   host.RunPageStatement(ActionConfirmedStatement(tag, imported, name));
 }

@@ -15,3 +15,8 @@ std::string PageText(const TPageValue& value) {
   if (value.failure) std::rethrow_exception(value.failure);
   return WideToAnsi(value.value.ToText());
 }
+
+std::string PagePathText(const TPageValue& value) {
+  if (value.failure) std::rethrow_exception(value.failure);
+  return WideToAnsiNoBestFit(value.value.ToText());
+}

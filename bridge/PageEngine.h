@@ -21,6 +21,9 @@ std::int32_t PageInteger(const TPageValue& value);
 // A text read (ANSI): the value's standard conversion; a failed read or a value that does not
 // convert raises.
 std::string PageText(const TPageValue& value);
+// A text read that becomes a path: narrowed without best fit, so that no look-alike of a
+// separator or a dot comes into it.
+std::string PagePathText(const TPageValue& value);
 
 class TPageEngine {
 public:

@@ -77,7 +77,7 @@ void TPageLink::TickAtOnce() {
     poll_.SetEnabled(false);
     TPageRequest request{actionId};
     request.param1 = PageText(ReadNow({u"ActionParam1"})[0]);
-    request.param2 = PageText(ReadNow({u"ActionParam2"})[0]);
+    request.param2 = PagePathText(ReadNow({u"ActionParam2"})[0]);
     request.param3 = PageText(ReadNow({u"ActionParam3"})[0]);
     request.param4 = PageText(ReadNow({u"ActionParam4"})[0]);
     Run(RequireTakeActionStatement());
@@ -100,7 +100,7 @@ void TPageLink::TickLater() {
     if (actionId < 1) return;
     poll_.SetEnabled(false);
     try {
-      request_ = TPageRequest{actionId, PageText(values[1]), PageText(values[2]),
+      request_ = TPageRequest{actionId, PageText(values[1]), PagePathText(values[2]),
                               PageText(values[3]), PageText(values[4])};
       Run(RequireTakeActionStatement());
     } catch (...) {

@@ -4,10 +4,11 @@
 # container). Both are started in turn, ROUNDS times each (default 7), and timed from the start of
 # the process to its first visible window over the work area; prints the medians and their ratio
 # (launcher / minimal host).
-#   bash scripts/startup-bench.sh [ROUNDS]
+#   bash scripts/startup-bench.sh [ROUNDS | --small]   (--small: one round, for a quick run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-7}
+[ "$rounds" != --small ] || rounds=1
 bash scripts/install-deps.sh
 # The whole run in one display, so that Wine's session sees its size.
 if [ -z "${DISPLAY:-}" ]; then
@@ -23,7 +24,7 @@ cp -r sample/. "$dir/book/"
 rm -rf "$dir/book/standin"
 cp build/win32/pagewickvantro.exe "$dir/book/"
 cp build/win32/bench/win32/minimal_browser_host.exe "$dir/host/"
-cp build/win32/bench/win32/startup_bench.exe build/win32/sample/standin/standin-player.dll "$dir/"
+cp build/win32/bench/win32/startup_bench.exe build/win32/tests/fixtures/player-standin/standin-player.dll "$dir/"
 
 # A prefix of its own with the default settings, the stand-in player control registered and the
 # player's local storage in place.
