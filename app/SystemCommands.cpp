@@ -5,6 +5,7 @@
 #include "environment/AboutDlg.h"
 #include "environment/Emulator.h"
 #include "environment/FlashPlayer.h"
+#include "platform/WebView.h"
 
 bool TfmLauncher::RunSystemCommand(platform::WPARAM command) {
   switch (command) {
@@ -25,7 +26,8 @@ std::string TfmLauncher::EngineLine() const {
 
 // The window is freed when its modal run ends, also when the run ends with an error.
 void TfmLauncher::ShowAbout() {
-  auto about = platform::CreateForm<TAboutFm>();
+  // On the engine's road the process is DPI aware: the window scales itself.
+  auto about = platform::CreateForm<TAboutFm>(EngineRoad() ? platform::WindowDpi(Handle()) : 96);
   about->SetEngineLine(AnsiToWide(EngineLine()));
   about->ShowModal();
 }

@@ -17,8 +17,13 @@ void ShellOpen(const std::string& file, const std::string& parameters, const std
                int showCommand);
 
 class TAboutFm : public platform::TForm {
+  // First, so that the controls are made with it.
+  int FDpi = 96;
+  int S(int length) const { return length * FDpi / 96; }
+
 public:
-  TAboutFm();
+  // dpi: the screen's dots per inch; the window and its controls scale from their 96-DPI sizes.
+  explicit TAboutFm(int dpi = 96);
 
   // The line that names the book engine in use, shown under the build line.
   void SetEngineLine(const std::u16string& line) { FEngineLine = line; }

@@ -139,3 +139,41 @@ TEST(RequestPaths, VirtualHostBecomesTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTools, AboutScalesFromItsDesignOnTheEnginesRoad) {
+  sim::SetWindowDpi(144);
+  int width = 0, height = 0, okLeft = 0, okTop = 0, titleFont = 0;
+  sim::AddModalStep([&](platform::TForm& form) {
+    auto& about = static_cast<TAboutFm&>(form);
+    width = about.ClientWidth();
+    height = about.ClientHeight();
+    okLeft = about.btnOK.Left();
+    okTop = about.btnOK.Top();
+    titleFont = about.LTitle2.Font().Height;
+    form.Close();
+  });
+  launcher->ShowAbout();
+  // 1.5 times the 96-DPI layout (510 x 299, OK at 380, 264).
+  EXPECT_EQ(765, width);
+  EXPECT_EQ(448, height);
+  EXPECT_EQ(570, okLeft);
+  EXPECT_EQ(396, okTop);
+  EXPECT_EQ(-19, titleFont);
+}
+
+TEST(AboutEngineLine, PlayersRoadKeepsThe96DpiLayout) {
+  launchersim::InstallPlayer();
+  sim::SetWindowDpi(144);
+  auto launcher = platform::CreateForm<TfmLauncher>();
+  int width = 0;
+  sim::AddModalStep([&](platform::TForm& form) {
+    width = form.ClientWidth();
+    form.Close();
+  });
+  launcher->ShowAbout();
+  EXPECT_EQ(510, width);
+}
+
+}  // namespace
