@@ -29,8 +29,10 @@ void TfmLauncher::StartEngine(const std::string& pagePath) {
   FWebView->OnFailure = [this](WebViewFailure failure, HRESULT) {
     PostEngineEvent(failure == WebViewFailure::Creation ? kEngineCreationFailed : kEngineProcessFailed);
   };
-  FWebView->OnNavigationCompleted = [this](bool) {
-    if (FNavigatedOnce) return;
+  // Recorded only once a document of the book has run the restore: a record of items the engine
+  // never got would make its older items look newer at the next opening.
+  FWebView->OnNavigationCompleted = [this](bool success) {
+    if (!success || FNavigatedOnce) return;
     FNavigatedOnce = true;
     PostEngineEvent(kEngineNavigated);
   };

@@ -33,6 +33,7 @@ struct Engine {
   HRESULT failCreation = 0;
   HRESULT failScript = 0;
   bool hang = false;
+  bool failNavigation = false;
   int generation = 0;  // views of an earlier reset are forgotten
 };
 
@@ -174,6 +175,7 @@ std::vector<std::u16string> EngineScriptLog() { return engine.scriptLog; }
 void FailWebViewCreation(HRESULT result) { engine.failCreation = result; }
 void FailExecuteScript(HRESULT result) { engine.failScript = result; }
 void HangEngineScripts(bool hang) { engine.hang = hang; }
+void FailNavigation(bool fail) { engine.failNavigation = fail; }
 int ModalLoopsInEngineHandlers() { return detail::GetWorld().modalLoopsInEngineHandlers; }
 
 }  // namespace sim
@@ -238,7 +240,7 @@ TWebView::TWebView(TForm& parent, const WebViewSettings& settings)
     record->navigations.push_back(record->settings.startAddress);
     if (view.OnReady) view.OnReady();
     view.GetImpl().Later([](TWebView& view) {
-      if (view.OnNavigationCompleted) view.OnNavigationCompleted(true);
+      if (view.OnNavigationCompleted) view.OnNavigationCompleted(!engine.failNavigation);
     });
   });
 }
@@ -300,8 +302,9 @@ platform::TWebView* LiveView(HWND handle) {
 }  // namespace
 
 void KillEngineProcess() {
+  // Views whose creation never succeeded have no engine process to lose.
   for (auto& record : engine.views) {
-    if (record.closed) continue;
+    if (record.closed || !record.ready) continue;
     record.ready = false;
     if (auto* view = LiveView(record.handle))
       view->GetImpl().Later([](platform::TWebView& view) {

@@ -87,9 +87,11 @@ std::vector<std::u16string> EngineScriptLog();
 // from now on fail with that HRESULT.
 void FailWebViewCreation(platform::HRESULT result);
 void FailExecuteScript(platform::HRESULT result);
-// The engine's browser process dies now: every live view reports ProcessFailed, and is no longer
-// ready (its scripts fail) .
+// The engine's browser process dies now: every ready view reports ProcessFailed, and is no longer
+// ready (its scripts fail).
 void KillEngineProcess();
+// While set, navigations complete without success (the page did not load).
+void FailNavigation(bool fail);
 // While set, the engine answers no script (a hung page): the results stay pending for ever.
 void HangEngineScripts(bool hang);
 

@@ -28,6 +28,14 @@ TEST_F(EngineClose, RestoredItemsAreRecordedOnceTheFirstNavigationCompleted) {
   });
 }
 
+TEST_F(EngineClose, NothingIsRecordedWhenThePageDidNotLoad) {
+  sim::FailNavigation(true);
+  RunBook([&] {
+    EXPECT_EQ(std::vector<std::string>{"prepare C:\\Book\\book_opf_files\\..\\resources\\_mydata_\\ bk42"},
+              store->calls);
+  });
+}
+
 // Each way of asking the window to close: the page is asked for the data, the answer saved, and
 // only then the window closes.
 TEST_F(EngineClose, EveryCloseRequestSavesFirst) {
