@@ -36,11 +36,31 @@ void TWhiteBoard::FormCreate() {
   if (FSetup.dpi != 96)
     SetClientSize(kClientWidth * FSetup.dpi / 96, kClientHeight * FSetup.dpi / 96);
   if (FSetup.engine) {
-    FView = std::make_unique<TWebView>(*this, *FSetup.engine);
+    MakeView();
     return;
   }
   FFlash = std::make_unique<TShockwaveFlash>(*this);
   FFlash->SetMovie(AnsiToWide(WhiteBoardMoviePath(FSetup.programFolder)));
+}
+
+void TWhiteBoard::MakeView() {
+  FView = std::make_unique<TWebView>(*this, *FSetup.engine);
+  FView->OnFailure = [this](WebViewFailure, HRESULT) {
+    PostMessageA(Handle(), WM_PWV_WHITEBOARD_FAILED, 0, 0);
+  };
+}
+
+void TWhiteBoard::FormShow() {
+  if (FSetup.engine && !FView) MakeView();
+}
+
+bool TWhiteBoard::HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+  if (message != WM_PWV_WHITEBOARD_FAILED) return false;
+  result = 0;
+  FView.reset();
+  Hide();
+  ShowInformation(kWhiteBoardEngineFailed);
+  return true;
 }
 
 void ShowWhiteBoard(FormPtr<TWhiteBoard>& board, const TWhiteBoardSetup& setup) {

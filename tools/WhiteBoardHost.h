@@ -29,6 +29,10 @@ public:
 
   // Hosts the player control or the engine's view over the whole client area.
   void FormCreate() override;
+  // A view whose engine failed is made again when the window is shown again.
+  void FormShow() override;
+  bool HandleMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                     platform::LRESULT& result) override;
 
   // Null when the player control could not be made, and on the engine's road.
   platform::TShockwaveFlash* Flash() const { return FFlash.get(); }
@@ -36,10 +40,17 @@ public:
   platform::TWebView* View() const { return FView.get(); }
 
 private:
+  void MakeView();
+
   TWhiteBoardSetup FSetup;
   std::unique_ptr<platform::TShockwaveFlash> FFlash;
   std::unique_ptr<platform::TWebView> FView;
 };
+
+// Told when the whiteboard's view fails; the window is hidden.
+inline constexpr char kWhiteBoardEngineFailed[] = "The whiteboard could not be started.";
+// Posted to the whiteboard window by its view's failure (handled outside the engine's handler).
+inline constexpr platform::UINT WM_PWV_WHITEBOARD_FAILED = 0x8000 + 23;
 
 // Shows the one whiteboard window: made on first use, raised afterwards.
 void ShowWhiteBoard(platform::FormPtr<TWhiteBoard>& board, const TWhiteBoardSetup& setup);

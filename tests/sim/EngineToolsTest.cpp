@@ -57,6 +57,31 @@ TEST_F(EngineTools, WhiteBoardPlaysItsPageInAViewOfTheSameEngine) {
   });
 }
 
+TEST_F(EngineTools, FailedWhiteBoardViewIsToldAndMadeAgainOnTheNextRequest) {
+  RunBook([&] {
+    sim::FailWebViewCreation(static_cast<platform::HRESULT>(0x80070002));
+    launcher->ShowWhiteBoard();
+    Deliver();
+    TWhiteBoard* board = launcher->WhiteBoard();
+    EXPECT_FALSE(board->Visible());
+    EXPECT_EQ(nullptr, board->View());
+    ASSERT_EQ(1u, sim::MessageBoxes().size());
+    EXPECT_EQ("The whiteboard could not be started.", sim::MessageBoxes()[0].text);
+    EXPECT_EQ(0, sim::ModalLoopsInEngineHandlers());
+    // The book goes on.
+    EXPECT_EQ(platform::mrNone, launcher->ModalResult());
+
+    sim::FailWebViewCreation(0);
+    launcher->ShowWhiteBoard();
+    Deliver();
+    EXPECT_EQ(board, launcher->WhiteBoard());
+    EXPECT_TRUE(board->Visible());
+    ASSERT_NE(nullptr, board->View());
+    EXPECT_TRUE(board->View()->Ready());
+    EXPECT_EQ(3u, sim::WebViews().size());
+  });
+}
+
 TEST_F(EngineTools, WhiteBoardScalesWithTheScreensDpi) {
   sim::SetWindowDpi(144);
   RunBook([&] {
