@@ -20,8 +20,8 @@ struct TBookRoad {
 // (preferred: a registered player of the blocking releases passes its check and shows nothing);
 // otherwise the player's road when Flash Player 9 or later is registered. forcePlayer (the
 // "/player" switch) leaves the engine out. Without a road, a book that brings the emulator on
-// Windows 10 or later asks for the runtime (the player can't be installed there); any other asks
-// for the player.
+// Windows 10 or later asks for the runtime (the player can't be installed there); any other, and
+// any run with the switch, asks for the player.
 TBookRoad DecideRoad(const std::string& programFolder, bool forcePlayer);
 
 // The road for this process: the program's folder and its "/player" switch.
