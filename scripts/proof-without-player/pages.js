@@ -171,9 +171,10 @@ async function whiteboard(context, origin) {
   const viewport = page.viewportSize();
   check(box.width === viewport.width && box.height === viewport.height,
     `the player covers the whole page (${box.width} x ${box.height})`);
-  // A drag across the middle. Not a check: in Chromium (headless, and with a window under Xvfb)
-  // the emulator runs the movie's mouse handlers but _xmouse and _ymouse read 0, so no line
-  // appears; the whiteboard's drawing must be tried on Windows with the book's own movie.
+  // A drag across the middle. Not a check: in Chromium driven this way (headless, and with a
+  // window under Xvfb) the emulator runs the movie's mouse handlers, but _xmouse and _ymouse read
+  // 0 inside them (and, read each frame, keep the position from before the button went down), so
+  // no line appears; the whiteboard's drawing must be tried on Windows with the book's own movie.
   const inkAlongLine = async () => {
     const pixels = await pixelsOf(page, player, box.width, box.height);
     let count = 0;
