@@ -4,13 +4,14 @@
 #include "config/Unicode.h"
 
 std::string BookDocumentScript(const std::string& restoreScript) {
-  std::string script = std::string(kEmulatorSettingsScript) + "\n";
+  std::string script = "if (window.top === window) {\n";
+  script += std::string(kEmulatorSettingsScript) + "\n";
   if (!restoreScript.empty()) script += restoreScript + "\n";
   script +=
-      "if (window.top === window) document.addEventListener(\"DOMContentLoaded\", function () {"
+      "document.addEventListener(\"DOMContentLoaded\", function () {"
       " var script = document.createElement(\"script\");"
       " script.src = \"" + std::string(kEmulatorScriptAddress) + "\";"
-      " document.head.appendChild(script); });";
+      " document.head.appendChild(script); });\n}";
   return script;
 }
 
@@ -40,7 +41,7 @@ platform::WebViewSettings BookEngineSettings(const std::string& programFolder,
 platform::WebViewSettings WhiteBoardEngineSettings(const std::string& programFolder,
                                                    const std::string& dataFolder) {
   auto settings = EngineSettings(programFolder, dataFolder);
-  settings.documentCreatedScript = AnsiToWide(kEmulatorSettingsScript);
+  // The whiteboard's page sets the emulator up itself.
   settings.startAddress = AnsiToWide(kWhiteBoardAddress);
   return settings;
 }

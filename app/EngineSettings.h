@@ -9,9 +9,10 @@ inline constexpr char kEmulatorSettingsScript[] =
     "window.RufflePlayer = {config: {autoplay: \"on\", unmuteOverlay: \"hidden\", splashScreen: false}};";
 inline constexpr char16_t kAutoplayArgument[] = u"--autoplay-policy=no-user-gesture-required";
 
-// The book's document-created script: the emulator's settings, the restore of the reader's data,
-// then the emulator's script added to the top page once it is parsed (the frames' movies are the
-// top page's emulator's to play).
+// The book's document-created script, acting in the top page only: the emulator's settings, the
+// restore of the reader's data, then the emulator's script added once the page is parsed. Frames
+// are left alone: the emulator loads itself into the book's frames, but not into one that already
+// has settings of its own, whose movies would then not play.
 std::string BookDocumentScript(const std::string& restoreScript);
 
 // The engine for the book: the profile in dataFolder, the virtual host serving programFolder,
