@@ -49,7 +49,7 @@ public:
   }
 
 private:
-  ULONG references_ = 0;
+  ULONG references_ = 1;  // the maker's
   Function function_;
 };
 

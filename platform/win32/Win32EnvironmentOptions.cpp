@@ -70,7 +70,7 @@ private:
     return S_OK;
   }
 
-  ULONG references_ = 0;
+  ULONG references_ = 1;  // the maker's
   std::wstring arguments_;
   std::wstring language_;
   std::wstring target_;
