@@ -480,4 +480,32 @@ std::u16string WindowCaption(HWND window) {
   return std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
+
+HWND WaitForNewWindow(const char* className, const std::vector<HWND>& before, DWORD milliseconds) {
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        for (HWND w : WindowsOfClass(className))
+          if (std::find(before.begin(), before.end(), w) == before.end()) found = w;
+        return found != nullptr;
+      },
+      milliseconds);
+  return found;
+}
+
+WindowProcess::WindowProcess(HWND window) {
+  DWORD id = 0;
+  ::GetWindowThreadProcessId(window, &id);
+  handle_ = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+}
+
+WindowProcess::~WindowProcess() {
+  if (handle_ && ::WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) ::TerminateProcess(handle_, 1);
+  if (handle_) ::CloseHandle(handle_);
+}
+
+bool WindowProcess::EndsWithin(DWORD milliseconds) const {
+  return handle_ && ::WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0;
+}
+
 }  // namespace e2e

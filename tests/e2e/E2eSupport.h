@@ -188,6 +188,22 @@ bool WaitFor(F condition, DWORD milliseconds = 10000) {
 // Visible top-level windows of any process with this class.
 std::vector<HWND> WindowsOfClass(const char* className);
 
+// A window of the class that was not there before, once it shows; null on a timeout.
+HWND WaitForNewWindow(const char* className, const std::vector<HWND>& before, DWORD milliseconds);
+
+// The process of a window, ended at the test's end if it still runs.
+class WindowProcess {
+public:
+  explicit WindowProcess(HWND window);
+  ~WindowProcess();
+  WindowProcess(const WindowProcess&) = delete;
+  WindowProcess& operator=(const WindowProcess&) = delete;
+  bool EndsWithin(DWORD milliseconds) const;
+
+private:
+  HANDLE handle_ = nullptr;
+};
+
 // Control ids of the system's file-open dialog.
 constexpr int kOpenDialogFilterCombo = 0x470;    // cmb1: the file types
 constexpr int kOpenDialogFileNameCombo = 0x47C;  // cmb13: the file name

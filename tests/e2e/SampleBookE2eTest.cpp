@@ -19,39 +19,6 @@ namespace {
 constexpr DWORD kStartTimeout = 20000;
 constexpr DWORD kExitTimeout = 15000;
 
-// A window of the class that was not there before, once it shows.
-HWND WaitForNewWindow(const char* className, const std::vector<HWND>& before, DWORD milliseconds) {
-  HWND found = nullptr;
-  WaitFor(
-      [&] {
-        for (HWND w : WindowsOfClass(className))
-          if (std::find(before.begin(), before.end(), w) == before.end()) found = w;
-        return found != nullptr;
-      },
-      milliseconds);
-  return found;
-}
-
-// The process of a window, ended at the test's end if it still runs.
-class WindowProcess {
-public:
-  explicit WindowProcess(HWND window) {
-    DWORD id = 0;
-    ::GetWindowThreadProcessId(window, &id);
-    handle_ = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
-  }
-  ~WindowProcess() {
-    if (handle_ && ::WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) ::TerminateProcess(handle_, 1);
-    if (handle_) ::CloseHandle(handle_);
-  }
-  WindowProcess(const WindowProcess&) = delete;
-  WindowProcess& operator=(const WindowProcess&) = delete;
-  bool EndsWithin(DWORD milliseconds) const { return handle_ && ::WaitForSingleObject(handle_, milliseconds) == WAIT_OBJECT_0; }
-
-private:
-  HANDLE handle_ = nullptr;
-};
-
 // Text files open in Notepad, as on Windows; a new Wine prefix has the program's entry but not
 // the extension's. Set for the test's time when it is missing.
 class TextFileAssociation {

@@ -1,0 +1,317 @@
+// The sample book on the engine's road: the real pagewickvantro.exe under Wine with the stand-in
+// WebView2 runtime (Chromium through the relay) and the pinned emulator laid out beside it. The
+// movie's counter is read from the engine's storage by a probe view on the same profile; the
+// page's requests are made by the real page, through its own functions.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineBook.h"
+#include "StandinCompanions.h"
+#include "StandinPage.h"
+#include "support/ComboBoxTexts.h"
+#include "support/ScopedEnvironment.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr DWORD kStartTimeout = 20000;
+constexpr DWORD kExitTimeout = 15000;
+
+struct ClassSearch {
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND child, LPARAM data) {
+  auto& search = *reinterpret_cast<ClassSearch*>(data);
+  char name[64] = {};
+  ::GetClassNameA(child, name, sizeof name);
+  if (_stricmp(name, search.className) != 0) return TRUE;
+  search.found = child;
+  return FALSE;
+}
+
+// A descendant window of the class, at any depth.
+HWND DescendantOfClass(HWND parent, const char* className) {
+  ClassSearch search{className, nullptr};
+  ::EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class EngineRoadE2e : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    ClearSampleStores();
+    probe = std::make_unique<EngineProbe>();
+    // The engine's storage of the book's origin starts empty.
+    ASSERT_EQ("null", probe->Run("localStorage.clear()"));
+  }
+
+  void TearDown() override {
+    if (launcher && launcher->Running() && window) ::PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD exitCode = 0;
+    if (launcher) launcher->WaitForExit(kExitTimeout, exitCode);
+    launcher.reset();
+    probe.reset();
+    ClearSampleStores();
+    ::CoUninitialize();
+  }
+
+  void LayOut(bool loaderDll = true) { LayOutEngineBook(book, loaderDll); }
+
+  // Starts the launcher; true once its window shows and the book's page answers.
+  bool Open(const std::string& arguments = "") {
+    launcher = std::make_unique<LauncherProcess>(book.Exe(), arguments);
+    window = launcher->WaitForMainWindow(kStartTimeout);
+    return window && probe->AskUntil(kBookPagePath, "typeof askCommand", "\"function\"") == "{\"v\":\"function\"}";
+  }
+
+  // The page's own close request; true when the launcher ended with 0.
+  bool CloseThroughThePage() {
+    probe->Ask(kBookPagePath, "askCommand('1', '1')");
+    DWORD exitCode = 99;
+    return launcher->WaitForExit(kExitTimeout, exitCode) && exitCode == 0;
+  }
+
+  std::string DataFile() const { return book.DataFolder() + "pwvsample01_reader.sol"; }
+
+  std::string Status() { return probe->Ask(kBookPagePath, "document.getElementById('status').textContent"); }
+
+  // Runs statements in the book's page (its answer is not waited for beyond the channel's).
+  void InPage(const std::string& statements) {
+    ASSERT_NE("", probe->Ask(kBookPagePath, statements)) << "the page did not answer";
+  }
+
+  // No player, no installed runtime: only what the test lays out.
+  PlayerRegistration player{""};
+  InstalledRuntime runtime{false};
+  BookFolder book;
+  std::unique_ptr<EngineProbe> probe;
+  std::unique_ptr<LauncherProcess> launcher;
+  HWND window = nullptr;
+};
+
+TEST_F(EngineRoadE2e, MovieCountsOpeningsAndEachCloseStoresTheCountAsThePlayerWritesIt) {
+  LayOut();
+  ASSERT_EQ(58u, SampleSol(1).size());
+  for (int opening = 1; opening <= 3; ++opening) {
+    ASSERT_TRUE(Open()) << "opening " << opening;
+    EXPECT_TRUE(probe->WaitForCount(opening)) << "the movie counted " << probe->Count();
+    ASSERT_TRUE(CloseThroughThePage()) << "opening " << opening;
+    EXPECT_EQ(SampleSol(opening), ReadFileAt(DataFile())) << "opening " << opening;
+    EXPECT_EQ(SampleSol(opening), ReadFileAt(SamplePerUserFile())) << "opening " << opening;
+  }
+}
+
+TEST_F(EngineRoadE2e, PlayersFileIsReadByTheMovieAndSavedBackReadable) {
+  LayOut();
+  book.Write("resources/_mydata_/pwvsample01_reader.sol", SampleSol(41));
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(probe->WaitForCount(42)) << "the movie counted " << probe->Count();
+  ASSERT_TRUE(CloseThroughThePage());
+  const std::string saved = ReadFileAt(DataFile());
+  EXPECT_EQ(SampleSol(42), saved);
+  EXPECT_EQ(std::optional<double>(42), SampleCount(saved));
+  EXPECT_EQ(SampleSol(42), ReadFileAt(SamplePerUserFile()));
+}
+
+// The engine keeps what the movie wrote when the launcher is killed; the stored copies, older,
+// must not overwrite it at the next opening.
+TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(1));
+  ASSERT_TRUE(CloseThroughThePage());
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(2));
+  DWORD exitCode = 0;
+  EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
+  EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(SampleSol(3), ReadFileAt(DataFile()));
+}
+
+// With the stand-in calculator in the system folder, its log named before the launcher starts.
+class EngineRoadWithCalculator : public EngineRoadE2e {
+protected:
+  const SystemCalculator calculator{true};
+  const LogFile calculatorLog;
+  const testsupport::ScopedEnvironment logName{"PWV_CALC_LOG", calculatorLog.Path()};
+};
+
+TEST_F(EngineRoadWithCalculator, CompanionsAndTheWhiteboardFromThePageCloseWithTheBook) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  const auto before = WindowsOfClass("Notepad");
+  InPage("askCommand('1', '3')");
+  const HWND notepad = WaitForNewWindow("Notepad", before, kStartTimeout);
+  ASSERT_NE(nullptr, notepad) << "Notepad did not start";
+  const WindowProcess notepadProcess(notepad);
+  InPage("askCommand('1', '2')");
+  ASSERT_TRUE(WaitFor([] { return WindowsOfClass("CalcFrame").size() == 1; }, kStartTimeout)) << "no calculator";
+
+  InPage("askCommand('1', '4')");
+  HWND board = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : launcher->VisibleWindows(""))
+      if (WindowCaption(w) == u"White Board") board = w;
+    return board != nullptr;
+  })) << "no whiteboard";
+  // Its movie plays through the emulator in its own view.
+  EXPECT_EQ("{\"v\":\"6 1344x768\"}",
+            probe->AskUntil(kWhiteBoardPagePath,
+                            "(function () { var p = document.getElementById('player');"
+                            " if (!p || !p.ruffle || p.ruffle().readyState !== 2) return 'loading';"
+                            " var m = p.ruffle().metadata; return m.swfVersion + ' ' + m.width + 'x' + m.height; })()",
+                            "\"6 1344x768\""));
+  EXPECT_NE(nullptr, DescendantOfClass(board, "PwvStandinWebView"))
+      << "the whiteboard is not in a view of the engine";
+
+  ASSERT_TRUE(CloseThroughThePage()) << "the launcher still runs";
+  EXPECT_TRUE(WaitFor([&] { return calculatorLog.Count("WM_CLOSE") == 1; })) << "the calculator was not asked";
+  EXPECT_TRUE(WaitFor([] { return SystemCalculator::Running().empty(); })) << "the calculator still runs";
+  EXPECT_TRUE(notepadProcess.EndsWithin(10000)) << "Notepad still runs";
+}
+
+TEST_F(EngineRoadE2e, MissingResourceAndImportWithAQuotedTag) {
+  LayOut();
+  book.Write("incoming/guide.pdf", "PDF bytes");
+  ASSERT_TRUE(Open());
+
+  InPage("openMissingFile()");
+  auto box = launcher->WaitForMessageBox(10000);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  EXPECT_EQ("Resource does not exist.", box->text);
+  PressOk(box->window);
+
+  // The page names its files folder on the virtual host; the tag holds both kinds of quotation
+  // mark and a backslash, and comes back as it is.
+  InPage("requestAction(2, '4', 'file:///' + bookFolder() + 'sample_opf_files/', 'say \"hi\" it\\'s \\\\ 1', '0')");
+  const HWND dialog = launcher->WaitForOpenDialog();
+  ASSERT_NE(nullptr, dialog) << "no open dialog";
+  EXPECT_EQ(window, ::GetWindow(dialog, GW_OWNER));
+  EXPECT_EQ((std::vector<std::string>{
+                "Documentation Files (*.pdf; *.doc;*.docx;*.ppt; *.pptx; *.xls; *.xlsx)", "Any Files (*.*)"}),
+            testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
+  ChooseFile(dialog, book.Path() + "incoming\\guide.pdf");
+  EXPECT_EQ("{\"v\":\"Imported as guide.pdf (request say \\\"hi\\\" it's \\\\ 1).\"}",
+            probe->AskUntil(kBookPagePath, "document.getElementById('status').textContent",
+                            "\"Imported as guide.pdf (request say \\\"hi\\\" it's \\\\ 1).\""));
+  EXPECT_EQ("PDF bytes", ReadFileAt(book.DataFolder() + "guide.pdf"));
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
+TEST_F(EngineRoadE2e, PageTurnsKeysAndTheDiagnosticCommand) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  const std::string shownPage =
+      "document.getElementById('pageLabel').textContent + ' ' +"
+      " window.frames['book'].document.getElementById('p3').style.display";
+
+  DWORD_PTR result = 1;
+  ASSERT_TRUE(::SendMessageTimeoutA(window, WM_USER + 112, 3, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_EQ(0u, result);
+  EXPECT_EQ("{\"v\":\"Page 3 block\"}", probe->AskUntil(kBookPagePath, shownPage, "\"Page 3 block\""));
+
+  // A key released on the window goes to the page's handleKeyboard: the left arrow turns back.
+  ::PostMessageA(window, WM_KEYDOWN, VK_LEFT, 0x014B0001);
+  ::PostMessageA(window, WM_KEYUP, VK_LEFT, static_cast<LPARAM>(0xC14B0001));
+  EXPECT_EQ("{\"v\":\"Key 37 released.\"}",
+            probe->AskUntil(kBookPagePath, "document.getElementById('status').textContent", "\"Key 37 released.\""));
+  EXPECT_EQ("{\"v\":\"Page 2\"}",
+            probe->AskUntil(kBookPagePath, "document.getElementById('pageLabel').textContent", "\"Page 2\""));
+
+  // 1525: page 3, then the two values of one read.
+  InPage("ExternalAppId = 77; uiLanguage = 'fr'");
+  ::PostMessageA(window, WM_SYSCOMMAND, 1525, 0);
+  auto box = launcher->WaitForMessageBox(10000);
+  ASSERT_TRUE(box.has_value()) << "no first box";
+  EXPECT_EQ("77", box->text);
+  PressOk(box->window);
+  box = launcher->WaitForMessageBox(10000);
+  ASSERT_TRUE(box.has_value()) << "no second box";
+  EXPECT_EQ("fr", box->text);
+  PressOk(box->window);
+  EXPECT_EQ("{\"v\":\"Page 3 block\"}", probe->AskUntil(kBookPagePath, shownPage, "\"Page 3 block\""));
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
+// The loader DLL beside the program is the one used, even with an installed runtime.
+TEST_F(EngineRoadE2e, LoaderDllBesideTheProgramIsTheOneUsed) {
+  const InstalledRuntime installed(true);
+  LayOut(true);
+  ASSERT_TRUE(Open());
+  const auto loader = LoadedModule(launcher->Id(), "WebView2Loader.dll");
+  ASSERT_TRUE(loader.has_value()) << "no loader DLL loaded";
+  EXPECT_EQ(0, _stricmp((book.Path() + "WebView2Loader.dll").c_str(), loader->c_str())) << *loader;
+  EXPECT_FALSE(LoadedModule(launcher->Id(), "EmbeddedBrowserWebView.dll").has_value());
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
+// Without the loader DLL the installed runtime found through its registry value opens the book,
+// and the count goes on from the stored file.
+TEST_F(EngineRoadE2e, InstalledRuntimeOpensTheBookWithoutTheLoaderDll) {
+  const InstalledRuntime installed(true);
+  LayOut(false);
+  book.Write("resources/_mydata_/pwvsample01_reader.sol", SampleSol(7));
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(LoadedModule(launcher->Id(), "EmbeddedBrowserWebView.dll").has_value());
+  EXPECT_FALSE(LoadedModule(launcher->Id(), "WebView2Loader.dll").has_value());
+  EXPECT_TRUE(probe->WaitForCount(8)) << "the movie counted " << probe->Count();
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(SampleSol(8), ReadFileAt(DataFile()));
+}
+
+bool IsWindows10OrLaterHere() {
+  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  const auto get = reinterpret_cast<RtlGetVersionFn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
+  return get && get(&info) == 0 && info.dwMajorVersion >= 10;
+}
+
+// Neither the loader DLL nor a runtime: the player's road when the player is there, and the
+// message otherwise.
+TEST_F(EngineRoadE2e, WithoutARuntimeThePlayersRoadOrTheMessage) {
+  LayOut(false);
+  {
+    const PlayerRegistration standinPlayer(StandinPlayer());
+    const FlashStorage storage;
+    const StandinPage page(book);
+    launcher = std::make_unique<LauncherProcess>(book.Exe());
+    window = launcher->WaitForMainWindow(kStartTimeout);
+    ASSERT_NE(nullptr, window) << "no launcher window";
+    EXPECT_EQ("Pagewick Vantro Sample Book", [&] {
+      std::string title;
+      WaitFor([&] { return (title = PageTitle(window)) == "Pagewick Vantro Sample Book"; });
+      return title;
+    }()) << "not the player's road";
+    EXPECT_EQ(nullptr, DescendantOfClass(window, "PwvStandinWebView"));
+    EXPECT_FALSE(LoadedModule(launcher->Id(), "WebView2Loader.dll").has_value());
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode));
+  }
+  launcher = std::make_unique<LauncherProcess>(book.Exe());
+  const auto box = launcher->WaitForMessageBox(kStartTimeout);
+  ASSERT_TRUE(box.has_value()) << "no message";
+  EXPECT_EQ(IsWindows10OrLaterHere()
+                ? "This book needs the Microsoft Edge WebView2 Runtime. Please install it and launch again."
+                : "Adobe Flash Player 9 is required. Please install and launch again.",
+            box->text);
+  PressOk(box->window);
+  DWORD exitCode = 0;
+  EXPECT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode));
+}
+
+}  // namespace
