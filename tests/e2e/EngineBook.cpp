@@ -292,4 +292,8 @@ std::string EngineProbe::AskUntil(const std::string& pagePath, const std::string
   return answer;
 }
 
+bool EngineProbe::WaitUntilGone(const std::string& pagePath, DWORD milliseconds) {
+  return Pump([&] { return Ask(pagePath, "1", 300).empty(); }, milliseconds);
+}
+
 }  // namespace e2e

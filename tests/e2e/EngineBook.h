@@ -71,6 +71,8 @@ public:
   // Asks until the answer is the value's JSON; the last answer.
   std::string AskUntil(const std::string& pagePath, const std::string& expression, const std::string& valueJson,
                        DWORD milliseconds = 20000);
+  // Waits until no page at path answers any more; false at the timeout.
+  bool WaitUntilGone(const std::string& pagePath, DWORD milliseconds = 15000);
   // Processes the thread's messages until the condition holds; false at the timeout.
   template <class F>
   bool Pump(F condition, DWORD milliseconds) {

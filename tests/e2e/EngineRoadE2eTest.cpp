@@ -58,6 +58,11 @@ protected:
     DWORD exitCode = 0;
     if (launcher) launcher->WaitForExit(kExitTimeout, exitCode);
     launcher.reset();
+    // The engine closes the page of a host that went away; the emulator writes its objects once
+    // more as the page goes, so the next test's clearing waits for that.
+    if (probe) {
+      EXPECT_TRUE(probe->WaitUntilGone(kBookPagePath)) << "the book's page outlived the launcher";
+    }
     probe.reset();
     ClearSampleStores();
     ::CoUninitialize();
