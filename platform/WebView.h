@@ -74,6 +74,9 @@ public:
   std::function<void(WebViewFailure failure, HRESULT result)> OnFailure;
   std::function<void(bool success)> OnNavigationCompleted;
   std::function<void(const std::u16string& address)> OnExternalAddress;
+  // A key pressed or released while the page has the focus (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN
+  // or WM_SYSKEYUP with the virtual key), as the engine reports it to its host.
+  std::function<void(UINT message, WPARAM virtualKey)> OnKey;
 
   bool Ready() const;
   // ExecuteScript: the result arrives as the engine's JSON text ("null" for a thrown script,
