@@ -22,7 +22,8 @@ std::string GetEngineDataFolder();
 
 // The record of one book identity: the application-data base of the Customized folder, then
 // "\QuiroSys\PWVantroViewer\EngineRecords\<bookid>"; it holds "<name>.sol" for each object, the
-// bytes last restored or saved (the player's format, as the stores hold them).
+// bytes last restored or saved (the player's format, as the stores hold them), and
+// "<name>.sol.seen", the engine's own bytes for the same values where they were not predicted.
 std::string GetEngineRecordFolder(const std::string& bookId);
 
 // What the opening restores: the stored copies chosen by the usual rules of the two stores, each
@@ -35,8 +36,9 @@ std::string GetEngineRecordFolder(const std::string& bookId);
 // the keys "<host>//<name>", the host being that of the page (as the emulator keys the objects of
 // a movie from the page's own host; "localhost" for a file address). It does nothing in a frame
 // or in a document without a host. It writes an item when the engine has none of that key, or
-// when the engine's item is one of the recorded forms (the recorded bytes, or those bytes as the
-// emulator writes them back: see Amf0Values.h); any other engine item is newer and stays. The
+// when the engine's item is one of the recorded forms (the recorded bytes, those bytes as the
+// emulator writes them back (see Amf0Values.h), or the seen form); any other engine item is
+// newer and stays. The
 // items' keys use "localhost". The script is empty when there is nothing to restore.
 struct TEngineRestore {
   std::vector<TEngineItem> items;

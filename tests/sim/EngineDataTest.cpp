@@ -319,6 +319,34 @@ TEST_F(EngineSaveTest, TheSaveScriptTakesTheBooksItemsOnly) {
   EXPECT_NE(EngineSaveScript("caf\xE9\"'").find("(\"caf\\u00e9\\\"'\")"), std::string::npos);
 }
 
+// The emulator's rewrite may differ from the predicted one in ways that change no value (here the
+// ECMA array's count field). The first opening can't know it and keeps the engine's item; the save
+// finds the values unchanged, leaves the stores alone and remembers the form, so that the next
+// opening knows the engine holds the record and a newer stored copy wins again.
+TEST_F(EngineSaveTest, AnUnpredictedRewriteIsKnownAfterOneSave) {
+  AmfValue list = Ecma({{"0", Text("first")}});
+  const std::string stored = Sol("BOOK1_notes", {{"list", list}});
+  list.count = 0;
+  const std::string rewritten = Sol("BOOK1_notes", {{"list", list}});
+  Stored(stored);
+  Page page;
+  page.local[kKey] = B64(rewritten);
+  page.saveExpression = EngineSaveScript(kBookId);
+  auto engine = Open(page);
+  EXPECT_EQ(engine.local.at(kKey), B64(rewritten));
+  EXPECT_TRUE(SaveEngineItems(kDataFolder, kBookId, engine.saved));
+  ExpectStores(stored, t0, "rewrite unchanged");
+  EXPECT_EQ(sim::FileContent(kRecords + kFile + ".seen"), rewritten);
+  const std::string newer = Sol("BOOK1_notes", {{"list", Ecma({{"0", Text("from another machine")}})}});
+  sim::AddFile(kData + kFile, newer, t0 + 60 * kSecond);
+  engine = Open(page);
+  EXPECT_EQ(engine.local.at(kKey), B64(newer));
+  // A save of other bytes makes the seen form stale: it goes.
+  EXPECT_TRUE(SaveEngineItems(kDataFolder, kBookId, nlohmann::json(engine.local).dump()));
+  EXPECT_EQ(sim::FileContent(kRecords + kFile), newer);
+  EXPECT_FALSE(sim::Exists(kRecords + kFile + ".seen"));
+}
+
 TEST_F(EngineSaveTest, ATargetHoldingTheBytesKeepsItsAge) {
   sim::AddFile(kPerBook + kFile, Notes(4), t0);  // already the new bytes
   sim::AddFile(kData + kFile, Notes(3), t0);
