@@ -35,7 +35,7 @@ std::string Literal(const std::string& utf8) {
 }
 
 // The forms in which the engine holds what was recorded: the bytes themselves and, after the page
-// was left, the emulator's own rewrite of them.
+// was left, the emulator's own rewrite of them, predicted and as a save saw it.
 nlohmann::json RecordedForms(const std::string& bookId, const std::string& fileName) {
   nlohmann::json forms = nlohmann::json::array();
   const auto record = LoadRecord(bookId, fileName);
