@@ -97,5 +97,10 @@ bool DirectoryExists(const std::string& path);
 // Reads a whole file (opened for reading, others may read too). Raises EOSError
 // ("Cannot open file ..." with the system's reason) when it cannot be opened or read.
 std::string LoadFileToMemory(const std::string& path);
+// Writes a whole file: a new one, or one that replaces the content of the file of that name
+// (CreateFileA with CREATE_ALWAYS, nobody else may read meanwhile). False, with the last error
+// set, when it cannot be created or fully written (a read-only or locked file, a missing folder,
+// a write-protected medium); a file that could only be written in part is removed again.
+bool SaveMemoryToFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

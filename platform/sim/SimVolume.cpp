@@ -498,6 +498,30 @@ bool CopyFileA(const std::string& existing, const std::string& target, bool fail
   return true;
 }
 
+bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
+  auto parts = Resolve(path);
+  if (!parts || parts->size() < 2) return Fail(ERROR_PATH_NOT_FOUND);
+  Node* parent = ParentOf(*parts);
+  if (!parent || !parent->dir) return Fail(ERROR_PATH_NOT_FOUND);
+  Node* n = Lookup(*parts);
+  if (n) {
+    if (n->dir) return Fail(ERROR_ACCESS_DENIED);
+    if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
+    if (n->locked) return Fail(ERROR_SHARING_VIOLATION);
+    // CREATE_ALWAYS with normal attributes refuses read-only, hidden and system files.
+    if (n->attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+      return Fail(ERROR_ACCESS_DENIED);
+  } else {
+    if (InvalidName(parts->back())) return Fail(ERROR_INVALID_NAME);
+    if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
+    n = CreateChild(parent, parts->back(), false);
+  }
+  n->content = bytes;
+  n->mtime = vol.now;
+  n->attrs = FILE_ATTRIBUTE_ARCHIVE;
+  return true;
+}
+
 // The simulated volume keeps ANSI names: a unit that code page 1252 can't hold becomes "?",
 // which names no file that can be made.
 bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists) {

@@ -159,4 +159,30 @@ std::string LoadFileToMemory(const std::string& path) {
   return out;
 }
 
+bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
+  bool written = false;
+  {
+    Handle f{::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr)};
+    if (f.h == INVALID_HANDLE_VALUE) return false;
+    size_t done = 0;
+    written = true;
+    while (done < bytes.size()) {
+      ::DWORD put = 0;
+      if (!::WriteFile(f.h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr) ||
+          put == 0) {
+        written = false;
+        break;
+      }
+      done += put;
+    }
+  }
+  if (written) return true;
+  // A half-written file would be taken for the reader's data by the next restore.
+  const DWORD code = ::GetLastError();
+  ::DeleteFileA(path.c_str());
+  ::SetLastError(code);
+  return false;
+}
+
 }  // namespace platform

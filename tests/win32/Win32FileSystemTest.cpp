@@ -253,4 +253,27 @@ TEST_F(Win32FileSystem, WholeFiles) {
   }
 }
 
+TEST_F(Win32FileSystem, SaveWholeFiles) {
+  testsupport::WriteTestFile(dir + "old.bin", "a longer old content");
+  testsupport::WriteTestFile(dir + "locked.bin", "locked");
+  // (A hidden or read-only target is not tried: Windows refuses it, Wine run as root replaces it.)
+  ::CreateDirectoryA((dir + "sub").c_str(), nullptr);
+  Lock lock(dir + "locked.bin");
+  const std::string bytes("new\0bytes", 9);
+  const Case cases[] = {
+      {"new file", [&] { return platform::SaveMemoryToFile(dir + "new.bin", bytes); }, {true, 0}},
+      {"replaced, shorter", [&] { return platform::SaveMemoryToFile(dir + "old.bin", bytes); }, {true, 0}},
+      {"empty", [&] { return platform::SaveMemoryToFile(dir + "empty.bin", ""); }, {true, 0}},
+      {"missing folder", [&] { return platform::SaveMemoryToFile(dir + "no\\x.bin", bytes); },
+       {false, ERROR_PATH_NOT_FOUND}},
+      {"locked", [&] { return platform::SaveMemoryToFile(dir + "locked.bin", bytes); },
+       {false, ERROR_SHARING_VIOLATION}},
+      {"a folder", [&] { return platform::SaveMemoryToFile(dir + "sub", bytes); }, {false, ERROR_ACCESS_DENIED}},
+  };
+  for (const auto& c : cases) Check(c);
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "new.bin"), bytes);
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "old.bin"), bytes);
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "empty.bin"), "");
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+// Comparing stored files by the values they hold, and the emulator's losses of form.
+//
+// The emulator writes a shared object again when its page is left, and three forms do not survive
+// that: a typed object becomes a plain object (its class name is gone), an XML value loses its
+// "<?xml ...?>" declaration, and a date's time-zone field becomes 0. None of them changes what the
+// movie reads back, so the launcher must not carry them into the stores.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "readerdata/Amf0.h"
+
+namespace readerdata {
+
+// True when engine holds the same entries, in the same order, with the same values as original,
+// references followed (under a numbering that resolves both files). With lossy, engine may also
+// differ by the emulator's three losses. Numbers compare by their bits (any NaN equals any NaN),
+// a string equals the long string of the same text, an ECMA array's count field is form only.
+bool SameValues(const SolFile& original, const SolFile& engine, bool lossy);
+
+// The file as the emulator writes it back: typed objects plain, XML without its declaration,
+// dates with a zero time-zone field.
+SolFile LossyForm(const SolFile& file);
+
+// What to store for an object the movie changed: the engine's file, in which each entry whose
+// value the movie did not change keeps the stored file's form (class names, XML declarations,
+// time zones), as long as every value read from the result, references included under either
+// numbering, stays that of the engine's file. An entry whose original form would shift the
+// numbering of a later reference keeps the engine's form.
+SolFile KeepStoredForms(const SolFile& stored, const SolFile& engine);
+
+}  // namespace readerdata

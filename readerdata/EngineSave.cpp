@@ -1,0 +1,89 @@
+// The save at close on the engine's road: the engine's items written to the two stores.
+#include <nlohmann/json.hpp>
+
+#include "config/Paths.h"
+#include "platform/FileSystem.h"
+#include "readerdata/Amf0Values.h"
+#include "readerdata/Base64.h"
+#include "readerdata/BookFiles.h"
+#include "readerdata/EngineData.h"
+#include "readerdata/EngineKeys.h"
+#include "readerdata/EngineStores.h"
+
+namespace {
+
+using namespace readerdata;
+
+struct TakenItem {
+  std::string fileName;
+  std::string bytes;
+};
+
+// What goes to the stores for one object, and whether the movie left its values alone.
+struct SaveForm {
+  std::string bytes;
+  bool unchanged = false;
+  bool unpredicted = false;  // unchanged, yet not in a form the next opening would know
+};
+
+SaveForm ChooseForm(const std::optional<std::string>& known, const std::string& engine) {
+  if (!known) return {engine, false};
+  if (*known == engine) return {engine, true};
+  const auto before = ReadSol(*known);
+  const auto now = ReadSol(engine);
+  // A file this reader can't take apart (AMF3, damaged) is stored as the engine holds it.
+  if (!before || !now) return {engine, false};
+  if (SameValues(*before, *now, true)) return {*known, true, WriteSol(LossyForm(*before)) != engine};
+  return {WriteSol(KeepStoredForms(*before, *now)), false};
+}
+
+// A target that holds the bytes already keeps its age; an unchanged object only fills a store
+// that lacks it. False when the bytes could not be written.
+bool Store(const std::string& folder, const std::string& fileName, const SaveForm& form) {
+  const std::string path = IncludeTrailingBackslash(folder) + fileName;
+  if (platform::FileExists(path) && (form.unchanged || LoadStoredFile(path) == form.bytes)) return true;
+  return platform::SaveMemoryToFile(path, form.bytes);
+}
+
+std::optional<std::string> ChosenCopy(const std::vector<StoredCopy>& chosen, const std::string& fileName) {
+  TPathList names;
+  for (const auto& copy : chosen) names.push_back(copy.fileName);
+  const int k = IndexOfText(names, fileName);
+  if (k < 0) return std::nullopt;
+  return LoadStoredFile(chosen[static_cast<size_t>(k)].path);
+}
+
+}  // namespace
+
+bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, const std::string& json) {
+  if (!IsUsableBookId(bookId)) return false;
+  const auto answer = nlohmann::json::parse(json, nullptr, false);
+  if (answer.is_discarded() || !answer.is_object()) return false;
+  std::vector<TakenItem> items;
+  for (const auto& [key, value] : answer.items()) {
+    if (!value.is_string()) continue;
+    const auto fileName = EngineKeyToFileName(key);
+    if (!fileName || !BelongsToBook(*fileName, bookId)) continue;
+    if (auto bytes = DecodeBase64(value.get_ref<const std::string&>()))
+      items.push_back({*fileName, std::move(*bytes)});
+  }
+  // As at every close: a book data folder that takes no new folder (a read-only medium) saves
+  // nothing anywhere. The engine keeps its items, newer than the record, for the next opening.
+  if (!IsFolderWritable(dataFolder)) return true;
+  ForceDirectories(dataFolder);
+  const std::string perBook = PerBookFolder(bookId);
+  ForceDirectories(perBook);
+  const auto chosen = ChosenStoredCopies(dataFolder, bookId);
+  for (const auto& item : items) {
+    auto known = LoadRecord(bookId, item.fileName);
+    if (!known) known = ChosenCopy(chosen, item.fileName);
+    const SaveForm form = ChooseForm(known, item.bytes);
+    const bool customized = Store(perBook, item.fileName, form);
+    const bool data = Store(dataFolder, item.fileName, form);
+    if (!customized || !data) continue;
+    SaveRecord(bookId, item.fileName, form.bytes);
+    // Unchanged, yet in other bytes: how the engine holds the record, known to the next opening.
+    if (form.unpredicted) SaveSeenForm(bookId, item.fileName, item.bytes);
+  }
+  return true;
+}

@@ -1,0 +1,41 @@
+// The stores as the engine's road reads and writes them (shared by the restore and the save).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "readerdata/FileHelpers.h"
+
+namespace readerdata {
+
+// The per-book Customized folder.
+std::string PerBookFolder(const std::string& bookId);
+
+// A stored copy, and its name as spelled where it was stored first (the per-book Customized
+// folder's spelling, which a save took from the engine's key).
+struct StoredCopy {
+  std::string path;
+  std::string fileName;
+};
+
+// The stored copies a restore takes, as the player's road chooses them: the newer of each name
+// (letter case ignored) from the per-book Customized folder and the book data folder, only names
+// that hold the identity and can be an engine key.
+std::vector<StoredCopy> ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId);
+
+// The whole file; nothing when it is missing or can't be read.
+std::optional<std::string> LoadStoredFile(const std::string& path);
+
+// The record's bytes for a stored file name; nothing without a record.
+std::optional<std::string> LoadRecord(const std::string& bookId, const std::string& fileName);
+// Writes the record's bytes; false when they could not be written. New bytes drop the engine
+// form seen for the old ones.
+bool SaveRecord(const std::string& bookId, const std::string& fileName, const std::string& bytes);
+
+// The engine's own bytes for the recorded object, as a save found them holding the record's
+// values ("<name>.sol.seen" beside the record): the emulator's rewrite, where it differs from what
+// LossyForm predicts, is then known at the next opening.
+std::optional<std::string> LoadSeenForm(const std::string& bookId, const std::string& fileName);
+void SaveSeenForm(const std::string& bookId, const std::string& fileName, const std::string& bytes);
+
+}  // namespace readerdata
