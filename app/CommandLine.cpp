@@ -21,3 +21,10 @@ void ReadSwitches(bool& internalUse, std::string& pn) {
   internalUse = value == "1";
   FindSwitchValue("/pn=", pn);
 }
+
+bool HasSwitch(const std::string& name) {
+  const std::string lowerName = platform::AnsiLowerCase(name);
+  for (const std::string& arg : platform::CommandLineArgs())
+    if (platform::AnsiLowerCase(arg) == lowerName) return true;
+  return false;
+}

@@ -1,12 +1,14 @@
 #include "app/Launcher.h"
 
 #include "app/CommandLine.h"
-#include "app/Foreground.h"
-#include "app/resource.h"
+#include "config/Resources.h"
+#include "bridge/BrowserPageEngine.h"
 #include "config/Paths.h"
 #include "config/Unicode.h"
+#include "platform/Text.h"
 #include "readerdata/FileHelpers.h"
 #include "readerdata/UserData.h"
+#include "tools/Foreground.h"
 #include "tools/WhiteBoardHost.h"
 
 using namespace platform;
@@ -27,16 +29,25 @@ TFormDesign LauncherDesign() {
 
 }  // namespace
 
-TfmLauncher::TfmLauncher()
+TfmLauncher::TfmLauncher() : TfmLauncher(DecideProcessRoad()) {}
+
+TfmLauncher::TfmLauncher(const TBookRoad& road)
     : TForm(LauncherDesign()),
+      FRoad(road),
       edtMock(*this, 30, 39, 148, 24, u"edtMock"),
-      tmCheckAppId(*this, 500, [this] { tmCheckAppIdTimer(); }) {}
+      tmCheckAppId(*this, 500, [this] { FPageLink.Tick(); }),
+      tmEngineSave(*this, kEngineSaveWait, [this] { FinishClose(); }),
+      FPageLink(Handle(), *this, tmCheckAppId) {}
 
 TfmLauncher::~TfmLauncher() = default;
 
 void TfmLauncher::FormCreate() {
   PlaceOverWorkArea();
-  FBrowser = std::make_unique<TWebBrowser>(*this);
+  // The engine's view needs the page's settings: OpenBook makes it.
+  if (!EngineRoad()) {
+    FBrowser = std::make_unique<TWebBrowser>(*this);
+    FPageLink.SetEngine(std::make_unique<TBrowserPageEngine>(*FBrowser));
+  }
   ReadSwitches(FInternalUse, FPn);
   // The edit box keeps the keyboard focus on the window's own controls (and so under the
   // keyboard hook) without being seen: it sits just above the client area.
@@ -63,6 +74,8 @@ void TfmLauncher::AddAboutToSystemMenu() {
   InsertMenuA(menu, static_cast<UINT>(count), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
+std::string TfmLauncher::ProgramFolder() const { return ExtractFilePath(GetModuleFileNameA()); }
+
 void TfmLauncher::FormShow() {
   SetCaption(FParams.Title);
   SetApplicationTitle(WideToAnsi(FParams.Title));
@@ -73,7 +86,8 @@ void TfmLauncher::FormDestroy() {
   // The companions go first, for every launcher, whether or not a book was opened.
   CloseCalculator();
   CloseNotepad();
-  if (FInternalUse) return;
+  // The engine's road saved at the close request, out of the engine's storage.
+  if (FInternalUse || EngineRoad()) return;
   // Without a book identity the page was never read as a book: there is nothing of the book's
   // to save, and the data folder would be made from an empty book folder (the drive's root).
   if (FParams.BookId.empty()) return;
@@ -84,20 +98,33 @@ void TfmLauncher::FormDestroy() {
 }
 
 bool TfmLauncher::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  result = 0;
   if (message == WM_PWV_BRING_TO_FRONT) {
     BringToFront();
-    result = 0;
     return true;
   }
   if (message == WM_PWV_FLIP_TO_PAGE) {
-    FlipToPage(wParam);
-    result = 0;
+    FPageLink.FlipToPage(wParam);
     return true;
   }
-  if (message == WM_SYSCOMMAND && RunSystemCommand(wParam)) {
-    result = 0;
+  if (message == WM_SYSCOMMAND && RunSystemCommand(wParam)) return true;
+  if (FPageLink.HandleMessage(message)) return true;
+  if (message == WM_PWV_ENGINE_EVENT) {
+    EngineEvent(wParam);
     return true;
   }
+  // The engine's road: the close asks the page for the reader's data first.
+  if (message == WM_CLOSE && EngineRoad() && !FClosed) {
+    CloseBook();
+    return true;
+  }
+  return false;
+}
+
+// Key releases go to the page; in full-screen books Esc and F12 close the window. The key is
+// never swallowed.
+bool TfmLauncher::WantChildKey(HWND, UINT message, WPARAM wParam, LPARAM) {
+  FPageLink.Key(message, wParam);
   return false;
 }
 
@@ -107,4 +134,10 @@ void TfmLauncher::BringToFront() {
   ShowWindow(Handle(), SW_RESTORE);
   // The application window carries the task-bar button and owns this window.
   ForceForeground(ApplicationHandle());
+}
+
+void TfmLauncher::TakeAction(const TPageRequest& request) { ::TakeAction(*this, request); }
+
+std::string TfmLauncher::LocalPath(const std::string& pagePath) const {
+  return FPageLink.LocalPath(pagePath);
 }

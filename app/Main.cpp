@@ -3,6 +3,7 @@
 #include "config/Paths.h"
 #include "platform/Com.h"
 #include "platform/Text.h"
+#include "platform/WebView.h"
 
 namespace {
 
@@ -26,12 +27,17 @@ std::string LaunchingPagePath() {
   return ExtractFilePath(platform::GetModuleFileNameA()) + kLaunchingPageName;
 }
 
-int RunProgram() {
+int RunProgram(const std::function<std::unique_ptr<TEngineStore>()>& makeEngineStore) {
   ComApartment com;
   try {
+    // The road is known before the first window: only the engine's road makes the process DPI
+    // aware, and that must come before any window exists.
+    const TBookRoad road = DecideProcessRoad();
+    if (road.kind == TRoadKind::Engine) platform::MakeProcessDpiAware();
     // Freed on leaving the block, also when the opening raises: its destruction handler saves
     // the reader's data.
-    auto launcher = platform::CreateForm<TfmLauncher>();
+    auto launcher = platform::CreateForm<TfmLauncher>(road);
+    if (road.kind == TRoadKind::Engine) launcher->SetEngineStore(makeEngineStore());
     launcher->OpenBook(LaunchingPagePath());
   } catch (...) {
     // An error before the modal run (the page can't be read, the browser refuses to navigate)

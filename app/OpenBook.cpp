@@ -1,12 +1,12 @@
-// Opening the book: the player check, the launching page's settings, the book's files and
+// Opening the book: the road, the launching page's settings, the book's files and
 // identity, the reader's data, the browser's navigation and the modal run.
 #include <stdexcept>
 
 #include "app/Launcher.h"
+#include "config/BookHost.h"
 #include "config/BookPackage.h"
 #include "config/Paths.h"
 #include "config/Unicode.h"
-#include "environment/FlashPlayer.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "readerdata/UserData.h"
@@ -14,8 +14,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr char kPlayerRequired[] = "Adobe Flash Player 9 is required. Please install and launch again.";
 
 std::string PageErrorText(const std::string& pagePath) {
   return "There are some errors in " + pagePath + ".";
@@ -30,8 +28,8 @@ std::string SlashFolderOf(const std::string& path) {
 
 int TfmLauncher::OpenBook(const std::string& pagePath) {
   if (!FileExists(pagePath)) return mrCancel;
-  if (!IsFlashPlayerInstalled("9")) {
-    ShowInformation(kPlayerRequired);
+  if (FRoad.kind == TRoadKind::None) {
+    ShowInformation(FRoad.message);
     return mrCancel;
   }
   if (!ReadLaunchingPage(pagePath)) {
@@ -39,6 +37,12 @@ int TfmLauncher::OpenBook(const std::string& pagePath) {
     return mrCancel;
   }
   if (FParams.Title.empty()) FParams.Title = kDefaultTitle;
+
+  if (EngineRoad()) {
+    // The view is created and navigates while the modal run goes on.
+    StartEngine(pagePath);
+    return ShowModal();
+  }
 
   // Without local storage yet, a second instance makes the player create it first. Either way
   // the book opens.
@@ -68,6 +72,12 @@ bool TfmLauncher::ParseLaunchingPage(const std::string& page, const std::string&
 
 std::string TfmLauncher::PageAddress(const std::string& pagePath) const {
   std::string address = pagePath + "?pn=" + FPn;
+  if (!DirectoryExists(ExtractFilePath(pagePath) + "resources\\_pdfs_")) address += "&nopdf=1";
+  return address;
+}
+
+std::string TfmLauncher::EngineAddress(const std::string& pagePath) const {
+  std::string address = kBookOrigin + ExtractFileName(pagePath) + "?pn=" + FPn;
   if (!DirectoryExists(ExtractFilePath(pagePath) + "resources\\_pdfs_")) address += "&nopdf=1";
   return address;
 }

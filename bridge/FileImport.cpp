@@ -1,7 +1,7 @@
 #include "bridge/FileImport.h"
 
-#include "app/resource.h"
 #include "config/Paths.h"
+#include "config/Resources.h"
 #include "config/Unicode.h"
 #include "digest/MessageDigests.h"
 #include "platform/Text.h"

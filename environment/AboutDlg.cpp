@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/resource.h"
+#include "config/Resources.h"
 #include "config/Unicode.h"
 #include "environment/FlashPlayer.h"
 #include "platform/Application.h"
@@ -27,12 +27,15 @@ constexpr char16_t kVisitUs[] = u"Visit Our Websites:";
 constexpr char16_t kWebsite[] = u"www.quirosys.example";
 constexpr char16_t kWebsiteHint[] = u"http://www.quirosys.example/pagewickvantro/";
 
+// A length of the 96-DPI design on a screen of dpi dots per inch.
+int Scaled(int length, int dpi) { return length * dpi / 96; }
+
 constexpr TColor kFormColor = RGBColor(220, 220, 220);  // 14474460
 
-TFormDesign AboutDesign() {
+TFormDesign AboutDesign(int dpi) {
   TFormDesign design;
-  design.ClientWidth = 555;
-  design.ClientHeight = 317;
+  design.ClientWidth = Scaled(555, dpi);
+  design.ClientHeight = Scaled(317, dpi);
   design.BorderStyle = TBorderStyle::bsSingle;
   design.SystemMenu = true;
   design.MinimizeBox = false;
@@ -40,7 +43,7 @@ TFormDesign AboutDesign() {
   design.Position = TPosition::poScreenCenter;
   design.Color = kFormColor;
   design.FontName = u"Tahoma";
-  design.FontHeight = -11;
+  design.FontHeight = Scaled(-11, dpi);
   return design;
 }
 
@@ -59,26 +62,28 @@ void ShellOpen(const std::string& file, const std::string& parameters, const std
                 showCommand);
 }
 
-TAboutFm::TAboutFm()
-    : TForm(AboutDesign()),
-      btnOK(*this, 380, 271, 77, 25, u"&OK", true, true),
-      pnlPagewick2(*this, 190, 5, 300, 164),
-      LTitle2(*this, &pnlPagewick2, 10, 8, u"", TFontStyle{-13, true, false, {}}),
-      LOS2(*this, &pnlPagewick2, 10, 28),
-      LFileVer2(*this, &pnlPagewick2, 10, 48),
-      LCopyright2(*this, &pnlPagewick2, 10, 76),
-      LPatents1(*this, &pnlPagewick2, 10, 94, kPatentNotice1),
-      LPatents2(*this, &pnlPagewick2, 10, 110, kPatentNotice2),
-      LPatents3(*this, &pnlPagewick2, 10, 126, kPatentNotice3),
-      LRights(*this, &pnlPagewick2, 10, 142, kRightsNotice),
-      pnlRegister(*this, 190, 172, 300, 62),
-      Label9(*this, &pnlRegister, 10, 5, kTrademarkNotice1),
-      Label8(*this, &pnlRegister, 10, 23, kTrademarkNotice2),
-      Label10(*this, &pnlRegister, 10, 45, kAcknowledgement),
-      pnlWebLink(*this, 190, 234, 300, 20),
-      Label7(*this, &pnlWebLink, 10, 4, kVisitUs),
-      LWebsite(*this, &pnlWebLink, 108, 4, kWebsite, TFontStyle{-11, false, true, clBlue}),
-      imgLogoStd(*this, 10, 62, 170, 80, IDB_ABOUT_LOGO, true, true) {
+TAboutFm::TAboutFm(int dpi)
+    : TForm(AboutDesign(dpi)),
+      FDpi(dpi),
+      btnOK(*this, S(380), S(271), S(77), S(25), u"&OK", true, true),
+      pnlPagewick2(*this, S(190), S(5), S(300), S(164)),
+      LTitle2(*this, &pnlPagewick2, S(10), S(8), u"", TFontStyle{S(-13), true, false, {}}),
+      LOS2(*this, &pnlPagewick2, S(10), S(28)),
+      LFileVer2(*this, &pnlPagewick2, S(10), S(48)),
+      LEngine2(*this, &pnlPagewick2, S(10), S(62)),
+      LCopyright2(*this, &pnlPagewick2, S(10), S(76)),
+      LPatents1(*this, &pnlPagewick2, S(10), S(94), kPatentNotice1),
+      LPatents2(*this, &pnlPagewick2, S(10), S(110), kPatentNotice2),
+      LPatents3(*this, &pnlPagewick2, S(10), S(126), kPatentNotice3),
+      LRights(*this, &pnlPagewick2, S(10), S(142), kRightsNotice),
+      pnlRegister(*this, S(190), S(172), S(300), S(62)),
+      Label9(*this, &pnlRegister, S(10), S(5), kTrademarkNotice1),
+      Label8(*this, &pnlRegister, S(10), S(23), kTrademarkNotice2),
+      Label10(*this, &pnlRegister, S(10), S(45), kAcknowledgement),
+      pnlWebLink(*this, S(190), S(234), S(300), S(20)),
+      Label7(*this, &pnlWebLink, S(10), S(4), kVisitUs),
+      LWebsite(*this, &pnlWebLink, S(108), S(4), kWebsite, TFontStyle{S(-11), false, true, clBlue}),
+      imgLogoStd(*this, S(10), S(62), S(170), S(80), IDB_ABOUT_LOGO, true, true) {
   btnOK.OnClick = [this](TControl& sender) { btnOKClick(sender); };
   LWebsite.OnClick = [this](TControl& sender) { LWebsiteClick(sender); };
   LWebsite.SetHandPointCursor(true);
@@ -87,13 +92,14 @@ TAboutFm::TAboutFm()
 }
 
 void TAboutFm::FormShow() {
-  FMargin = 20;
+  FMargin = S(20);
   LOS2.SetCaption(AnsiToWide(kSupportedSystems));
   SetCaption(AnsiToWide(Format(kAboutCaption, kProductDisplayString)));
   const std::string program = GetModuleFileNameA();
   LTitle2.SetCaption(
       AnsiToWide(std::string(kProductDisplayString) + " " + GetShortVersionString(program)));
   LFileVer2.SetCaption(AnsiToWide(Format(kBuildLine, GetFileVersionString(program), "")));
+  LEngine2.SetCaption(FEngineLine);
   LCopyright2.SetCaption(kOwnershipNotice);
   pnlPagewick2.SetVisible(true);
   pnlRegister.SetVisible(true);
@@ -103,7 +109,7 @@ void TAboutFm::FormShow() {
   btnOK.SetTop(pnlWebLink.Top() + pnlWebLink.Height() + FMargin / 2);
   const int clientWidth = pnlPagewick2.Left() + pnlPagewick2.Width() + FMargin;
   imgLogoStd.SetVisible(true);
-  SetClientSize(clientWidth, btnOK.Top() + btnOK.Height() + 10);
+  SetClientSize(clientWidth, btnOK.Top() + btnOK.Height() + S(10));
 }
 
 void TAboutFm::FormDeactivate() { Close(); }

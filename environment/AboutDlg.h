@@ -17,8 +17,16 @@ void ShellOpen(const std::string& file, const std::string& parameters, const std
                int showCommand);
 
 class TAboutFm : public platform::TForm {
+  // First, so that the controls are made with it.
+  int FDpi = 96;
+  int S(int length) const { return length * FDpi / 96; }
+
 public:
-  TAboutFm();
+  // dpi: the screen's dots per inch; the window and its controls scale from their 96-DPI sizes.
+  explicit TAboutFm(int dpi = 96);
+
+  // The line that names the book engine in use, shown under the build line.
+  void SetEngineLine(const std::u16string& line) { FEngineLine = line; }
 
   void FormShow() override;
   void FormDeactivate() override;
@@ -31,6 +39,7 @@ public:
   platform::TLabel LTitle2;
   platform::TLabel LOS2;
   platform::TLabel LFileVer2;
+  platform::TLabel LEngine2;
   platform::TLabel LCopyright2;
   platform::TLabel LPatents1;
   platform::TLabel LPatents2;
@@ -47,4 +56,5 @@ public:
 
 private:
   int FMargin = 0;
+  std::u16string FEngineLine;
 };

@@ -91,18 +91,28 @@ std::string GetShortVersionString(const std::string& fileName) {
   return second == std::string::npos ? v : v.substr(0, second);
 }
 
-bool IsFlashPlayerInstalled(const std::string& minMajor) {
+std::string RegisteredPlayerFile() {
   try {
     TRegistry registry(platform::KEY_READ);
     registry.SetRootKey(platform::HKEY_CLASSES_ROOT);
-    if (!registry.KeyExists(kPlayerKey) || !registry.OpenKey(kPlayerKey)) return false;
+    if (!registry.KeyExists(kPlayerKey) || !registry.OpenKey(kPlayerKey)) return {};
     std::string path;
     try {
       path = registry.ReadString("");
     } catch (const ERegistryException&) {
       path.clear();
     }
-    if (path.empty() || !platform::FileExists(path)) return false;
+    if (path.empty() || !platform::FileExists(path)) return {};
+    return path;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool IsFlashPlayerInstalled(const std::string& minMajor) {
+  try {
+    const std::string path = RegisteredPlayerFile();
+    if (path.empty()) return false;
     const std::string version = GetFileVersionString(path);
     const size_t dot = version.find('.');
     if (dot == std::string::npos) return false;
@@ -113,4 +123,9 @@ bool IsFlashPlayerInstalled(const std::string& minMajor) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+std::string FlashPlayerVersion() {
+  const std::string path = RegisteredPlayerFile();
+  return path.empty() ? "????" : GetFileVersionString(path);
 }

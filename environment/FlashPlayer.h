@@ -10,3 +10,7 @@ std::string GetFileVersionString(const std::string& fileName);
 std::string GetShortVersionString(const std::string& fileName);
 // The player control is registered, its file exists and its major version is at least minMajor.
 bool IsFlashPlayerInstalled(const std::string& minMajor);
+// The registered player control's file when it exists; empty otherwise.
+std::string RegisteredPlayerFile();
+// GetFileVersionString of the registered player's file; "????" without one.
+std::string FlashPlayerVersion();

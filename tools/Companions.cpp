@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "app/Foreground.h"
-#include "app/Launcher.h"
-#include "app/resource.h"
+#include "tools/Foreground.h"
+#include "config/Resources.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -87,14 +86,4 @@ void CloseCompanion(ProcessInformation& record, const TCompanion& companion) {
   }
   TerminateProcess(record.hProcess, 0);
   Forget(record.hProcess);
-}
-
-void TfmLauncher::OpenNotepad() { OpenCompanion(FNotepadProcess, kNotepad); }
-void TfmLauncher::OpenCalculator() { OpenCompanion(FCalculatorProcess, kCalculator); }
-void TfmLauncher::CloseNotepad() { CloseCompanion(FNotepadProcess, kNotepad); }
-void TfmLauncher::CloseCalculator() { CloseCompanion(FCalculatorProcess, kCalculator); }
-
-// Whatever the shell makes of the path is its own affair: a failure is not reported.
-void TfmLauncher::OpenResource(const std::string& path) {
-  ShellExecuteA(Handle(), "open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -2,6 +2,7 @@
 #include "platform/FileDialog.h"
 #include "platform/sim/Sim.h"
 #include "platform/sim/SimFileDialog.h"
+#include "platform/sim/SimWindowsInternal.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ namespace platform {
 
 bool GetOpenFileNameW(HWND owner, const std::u16string& filter, DWORD flags,
                       std::u16string& fileName) {
+  sim::detail::NoteModalLoop();
   const sim::OpenDialogRecord record{owner, filter, flags | OFN_EXPLORER};
   dialogs.shown.push_back(record);
   if (!dialogs.answer) return false;

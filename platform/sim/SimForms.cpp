@@ -118,6 +118,7 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   auto& world = GetWorld();
+  NoteModalLoop();
   const MessageBoxRecord record{owner, caption, text, type};
   world.messageBoxes.push_back(record);
   if (!world.answer) return platform::IDOK;
@@ -331,6 +332,7 @@ void TForm::Close() {
 
 int TForm::ShowModal() {
   if (Visible()) throw std::runtime_error("Cannot make a visible window modal");
+  sim::detail::NoteModalLoop();
   auto& world = GetWorld();
   ++world.modalRuns;
   modalResult_ = mrNone;

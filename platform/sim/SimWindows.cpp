@@ -99,6 +99,12 @@ HWND NewWindow(const WindowRecord& record) {
 
 void Log(const std::string& entry) { world.callLog.push_back(entry); }
 
+void PostEngineTask(std::function<void()> task) { world.queue.push_back({{}, std::move(task)}); }
+
+void NoteModalLoop() {
+  if (world.engineHandlerDepth > 0) ++world.modalLoopsInEngineHandlers;
+}
+
 }  // namespace sim::detail
 
 namespace sim {
@@ -189,8 +195,18 @@ std::vector<PostedMessage> SentMessages() { return world.sent; }
 int DeliverPostedMessages() {
   int delivered = 0;
   while (!world.queue.empty()) {
-    const PostedMessage message = world.queue.front();
+    auto queued = std::move(world.queue.front());
     world.queue.pop_front();
+    if (queued.task) {
+      ++world.engineHandlerDepth;
+      struct Leave {
+        ~Leave() { --world.engineHandlerDepth; }
+      } leave;
+      queued.task();
+      ++delivered;
+      continue;
+    }
+    const PostedMessage& message = queued.message;
     if (detail::FindLive(message.window)) {
       detail::Dispatch(message.window, message.message, message.wParam, message.lParam);
       ++delivered;
@@ -309,7 +325,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!LiveOrError(window)) return false;
   const sim::PostedMessage posted{window, message, wParam, lParam};
   world.posted.push_back(posted);
-  if (sim::detail::Find(window)->record.processId == sim::kProcessId) world.queue.push_back(posted);
+  if (sim::detail::Find(window)->record.processId == sim::kProcessId)
+    world.queue.push_back({posted, nullptr});
   return true;
 }
 

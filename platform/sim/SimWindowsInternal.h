@@ -38,7 +38,15 @@ struct World {
   std::vector<std::string> callLog;
   std::vector<PostedMessage> posted;
   std::vector<PostedMessage> sent;
-  std::deque<PostedMessage> queue;
+  // Posted messages and engine tasks, in the order they were queued.
+  struct Queued {
+    PostedMessage message;
+    std::function<void()> task;  // set for an engine task (no window message)
+  };
+  std::deque<Queued> queue;
+  // Engine handlers now running (a modal loop must never start inside one).
+  int engineHandlerDepth = 0;
+  int modalLoopsInEngineHandlers = 0;
   std::vector<MessageBoxRecord> messageBoxes;
   std::function<int(const MessageBoxRecord&)> answer;
   std::deque<std::function<void(platform::TForm&)>> modalSteps;
@@ -62,6 +70,12 @@ platform::LRESULT Dispatch(platform::HWND window, platform::UINT message, platfo
 // Makes the window the foreground window; a form of this program that loses the activation hears
 // FormDeactivate.
 void Activate(platform::HWND window);
+// Queues a task of an asynchronous engine behind the messages already posted; it runs as an
+// engine handler when the message loop reaches it.
+void PostEngineTask(std::function<void()> task);
+// Called where a modal loop starts (message box, modal form, file dialog): counts the loops
+// that start while an engine handler is on the stack.
+void NoteModalLoop();
 // Records and answers a message box.
 int MessageBox(platform::HWND owner, const std::string& text, const std::string& caption,
                platform::UINT type);

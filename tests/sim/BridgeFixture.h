@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ protected:
     sim::Reset();
     OpenLauncher(fullScreen);
   }
+
+  // Reads through the launcher's page link, whose engine (the WebBrowser) answers at once.
+  TPageValue ReadNow(const std::u16string& name) {
+    std::vector<TPageValue> values;
+    launcher->PageLink().Read({name}, [&](std::vector<TPageValue> read) { values = std::move(read); });
+    if (values.size() != 1) throw std::logic_error("no answer at once");
+    return values[0];
+  }
+  std::int32_t ReadInteger(const std::u16string& name) { return PageInteger(ReadNow(name)); }
+  std::string ReadText(const std::u16string& name) { return PageText(ReadNow(name)); }
 
   platform::FormPtr<TfmLauncher> launcher;
 };

@@ -7,6 +7,7 @@
 
 #include "LauncherSimBook.h"
 #include "app/Main.h"
+#include "tools/Foreground.h"
 #include "platform/sim/SimBrowser.h"
 #include "platform/sim/SimUi.h"
 

@@ -24,7 +24,7 @@ class ScriptBridge : public BridgeTest {};
 
 TEST_F(ScriptBridge, StatementRunsInThePageWindowAsJavaScript) {
   sim::DefinePageFunction(u"flipToPage");
-  launcher->RunPageScript("flipToPage(5)");
+  launcher->PageLink().Run("flipToPage(5)");
   const auto log = sim::ScriptLog();
   ASSERT_EQ(1u, log.size());
   EXPECT_EQ(u"flipToPage(5)", log[0].code);
@@ -32,13 +32,13 @@ TEST_F(ScriptBridge, StatementRunsInThePageWindowAsJavaScript) {
 }
 
 TEST_F(ScriptBridge, StatementIsWidenedFromTheAnsiCodePage) {
-  launcher->RunPageScript("setTitle(\"Caf\xE9 \x80\")");
+  launcher->PageLink().Run("setTitle(\"Caf\xE9 \x80\")");
   EXPECT_EQ(std::vector<std::u16string>{u"setTitle(\"Caf\u00E9 \u20AC\")"}, Statements());
 }
 
 TEST_F(ScriptBridge, ScriptFailuresOfThePageAreDropped) {
   // The page lacks the function: execScript fails, nothing is raised or shown.
-  EXPECT_NO_THROW(launcher->RunPageScript("noSuchFunction(1)"));
+  EXPECT_NO_THROW(launcher->PageLink().Run("noSuchFunction(1)"));
   EXPECT_EQ(1u, sim::ScriptLog().size());
   EXPECT_TRUE(sim::MessageBoxes().empty());
 }
@@ -46,12 +46,12 @@ TEST_F(ScriptBridge, ScriptFailuresOfThePageAreDropped) {
 TEST_F(ScriptBridge, BeforeThePageHasLoaded) {
   sim::SetPageDocument(sim::PageDocumentKind::None);
   sim::SetPageVariable(u"ActionId", Variant::FromInt32(4));
-  EXPECT_NO_THROW(launcher->RunPageScript("flipToPage(1)"));
+  EXPECT_NO_THROW(launcher->PageLink().Run("flipToPage(1)"));
   EXPECT_TRUE(sim::ScriptLog().empty());
-  EXPECT_EQ(0, launcher->GetActionId());
-  EXPECT_EQ(0, launcher->GetExternalAppId());
-  EXPECT_THROW(launcher->GetActionParam1(), std::exception);
-  EXPECT_THROW(launcher->GetUiLanguage(), std::exception);
+  EXPECT_EQ(0, ReadInteger(u"ActionId"));
+  EXPECT_EQ(0, ReadInteger(u"ExternalAppId"));
+  EXPECT_THROW(ReadText(u"ActionParam1"), std::exception);
+  EXPECT_THROW(ReadText(u"uiLanguage"), std::exception);
 }
 
 TEST_F(ScriptBridge, DocumentsThatAreNotWholePages) {
@@ -60,20 +60,20 @@ TEST_F(ScriptBridge, DocumentsThatAreNotWholePages) {
 
   // An HTML document without a window: nothing to run in, and nothing to read from.
   sim::SetPageDocument(sim::PageDocumentKind::NoWindow);
-  EXPECT_NO_THROW(launcher->RunPageScript("flipToPage(1)"));
-  EXPECT_EQ(0, launcher->GetActionId());
-  EXPECT_THROW(launcher->GetActionParam1(), std::exception);
+  EXPECT_NO_THROW(launcher->PageLink().Run("flipToPage(1)"));
+  EXPECT_EQ(0, ReadInteger(u"ActionId"));
+  EXPECT_THROW(ReadText(u"ActionParam1"), std::exception);
 
   // A document that is not an HTML document.
   sim::SetPageDocument(sim::PageDocumentKind::NotHtml);
-  EXPECT_THROW(launcher->RunPageScript("flipToPage(1)"), platform::EIntfCastError);
-  EXPECT_EQ(0, launcher->GetActionId());
-  EXPECT_THROW(launcher->GetActionParam1(), std::exception);
+  EXPECT_THROW(launcher->PageLink().Run("flipToPage(1)"), platform::EIntfCastError);
+  EXPECT_EQ(0, ReadInteger(u"ActionId"));
+  EXPECT_THROW(ReadText(u"ActionParam1"), std::exception);
 
   // A failing get_parentWindow.
   sim::SetPageDocument(sim::PageDocumentKind::Html);
   sim::FailParentWindow(kFail);
-  EXPECT_THROW(launcher->RunPageScript("flipToPage(1)"), platform::EOleError);
+  EXPECT_THROW(launcher->PageLink().Run("flipToPage(1)"), platform::EOleError);
   EXPECT_TRUE(sim::ScriptLog().empty());
 }
 
@@ -82,14 +82,14 @@ TEST_F(ScriptBridge, FailingDocumentReadRaisesFromEveryOperation) {
   sim::SetPageVariable(u"ExternalAppId", Variant::FromInt32(4));
   sim::FailDocumentRead(kAccessDenied);
   const std::pair<const char*, std::function<void()>> operations[] = {
-      {"RunPageScript", [&] { launcher->RunPageScript("flipToPage(1)"); }},
-      {"GetExternalAppId", [&] { launcher->GetExternalAppId(); }},
-      {"GetActionId", [&] { launcher->GetActionId(); }},
-      {"GetUiLanguage", [&] { launcher->GetUiLanguage(); }},
-      {"GetActionParam1", [&] { launcher->GetActionParam1(); }},
-      {"GetActionParam2", [&] { launcher->GetActionParam2(); }},
-      {"GetActionParam3", [&] { launcher->GetActionParam3(); }},
-      {"GetActionParam4", [&] { launcher->GetActionParam4(); }},
+      {"RunPageScript", [&] { launcher->PageLink().Run("flipToPage(1)"); }},
+      {"GetExternalAppId", [&] { ReadInteger(u"ExternalAppId"); }},
+      {"GetActionId", [&] { ReadInteger(u"ActionId"); }},
+      {"GetUiLanguage", [&] { ReadText(u"uiLanguage"); }},
+      {"GetActionParam1", [&] { ReadText(u"ActionParam1"); }},
+      {"GetActionParam2", [&] { ReadText(u"ActionParam2"); }},
+      {"GetActionParam3", [&] { ReadText(u"ActionParam3"); }},
+      {"GetActionParam4", [&] { ReadText(u"ActionParam4"); }},
   };
   for (const auto& [name, operation] : operations) {
     SCOPED_TRACE(name);
@@ -121,28 +121,23 @@ TEST_F(ScriptBridge, ReadsOfEachKindOfValue) {
       {"undefined", Variant(), 0, ""},
       {"missing", std::nullopt, 0, std::nullopt},
   };
-  using IntRead = std::int32_t (TfmLauncher::*)();
-  using TextRead = std::string (TfmLauncher::*)();
-  const std::pair<const char16_t*, IntRead> intReads[] = {
-      {u"ActionId", &TfmLauncher::GetActionId}, {u"ExternalAppId", &TfmLauncher::GetExternalAppId}};
-  const std::pair<const char16_t*, TextRead> textReads[] = {
-      {u"uiLanguage", &TfmLauncher::GetUiLanguage},     {u"ActionParam1", &TfmLauncher::GetActionParam1},
-      {u"ActionParam2", &TfmLauncher::GetActionParam2}, {u"ActionParam3", &TfmLauncher::GetActionParam3},
-      {u"ActionParam4", &TfmLauncher::GetActionParam4}};
+  const char16_t* intReads[] = {u"ActionId", u"ExternalAppId"};
+  const char16_t* textReads[] = {u"uiLanguage", u"ActionParam1", u"ActionParam2", u"ActionParam3",
+                                 u"ActionParam4"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const auto& [name, read] : intReads) {
+    for (const auto* name : intReads) {
       sim::RemovePageVariable(name);
       if (c.value) sim::SetPageVariable(name, *c.value);
-      EXPECT_EQ(c.integer, ((*launcher).*read)());
+      EXPECT_EQ(c.integer, ReadInteger(name));
     }
-    for (const auto& [name, read] : textReads) {
+    for (const auto* name : textReads) {
       sim::RemovePageVariable(name);
       if (c.value) sim::SetPageVariable(name, *c.value);
       if (c.text)
-        EXPECT_EQ(*c.text, ((*launcher).*read)());
+        EXPECT_EQ(*c.text, ReadText(name));
       else
-        EXPECT_THROW(((*launcher).*read)(), std::exception);
+        EXPECT_THROW(ReadText(name), std::exception);
     }
   }
 }

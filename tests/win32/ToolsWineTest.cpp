@@ -20,6 +20,8 @@
 #include "platform/Shell.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
+#include "config/Paths.h"
+#include "platform/Text.h"
 #include "tools/Companions.h"
 #include "tools/WhiteBoardHost.h"
 
@@ -179,14 +181,15 @@ TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
   const std::string log = testsupport::ScratchFolder() + "player.txt";
   ScopedEnvironment logName("PWV_PLAYER_LOG", log);
   {
-    auto board = platform::CreateForm<TWhiteBoard>();
+    auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA())});
     for (const auto& seen : watcher.Seen()) ADD_FAILURE() << seen.text;
     ASSERT_NE(nullptr, board->Flash());
     EXPECT_EQ(1344, board->Flash()->Width());
     EXPECT_EQ(768, board->Flash()->Height());
-    EXPECT_EQ(WhiteBoardMoviePath() + "\r\n", ReadAll(log));
+    EXPECT_EQ(WhiteBoardMoviePath(ExtractFilePath(platform::GetModuleFileNameA())) + "\r\n", ReadAll(log));
     board->Flash()->SetMovie(u"C:\\Movies\\\u00FCber.swf");
-    EXPECT_EQ(WhiteBoardMoviePath() + "\r\nC:\\Movies\\\xC3\xBC" "ber.swf\r\n", ReadAll(log));
+    EXPECT_EQ(WhiteBoardMoviePath(ExtractFilePath(platform::GetModuleFileNameA())) +
+                  "\r\nC:\\Movies\\\xC3\xBC" "ber.swf\r\n", ReadAll(log));
     const HWND player = ::FindWindowExA(reinterpret_cast<HWND>(board->Flash()->Handle()), nullptr,
                                         "PwvStandinPlayer", nullptr);
     ASSERT_NE(nullptr, player);
@@ -200,7 +203,7 @@ TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
 
 TEST_F(FlashWine, UnregisteredPlayerIsReportedAndTheWindowHasNoPlayer) {
   uitest::DialogWatcher watcher;
-  auto board = platform::CreateForm<TWhiteBoard>();
+  auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA())});
   // The creation handler's error went to the default report; the window has no player.
   EXPECT_EQ(nullptr, board->Flash());
   EXPECT_EQ(1u, watcher.Seen().size());

@@ -1,4 +1,4 @@
-#include "app/Foreground.h"
+#include "tools/Foreground.h"
 
 #include <cstdint>
 

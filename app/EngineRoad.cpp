@@ -1,0 +1,117 @@
+// The book in the WebView2 engine: the view's creation and events, the reader's data restored
+// through the document-created script and saved at the close request.
+//
+// No modal loop may run inside one of the engine's handlers (the engine stops answering while it
+// is on the stack), so the handlers only note what arrived and post WM_PWV_ENGINE_EVENT.
+#include <stdexcept>
+
+#include "app/EngineSettings.h"
+#include "app/Launcher.h"
+#include "bridge/WebViewPageEngine.h"
+#include "config/Unicode.h"
+#include "platform/Shell.h"
+#include "platform/Text.h"
+
+using namespace platform;
+
+void TfmLauncher::StartEngine(const std::string& pagePath) {
+  if (!FEngineStore) throw std::logic_error("The book engine has no store for the reader's data.");
+  FEngineDataFolder = FEngineStore->DataFolder();
+  // An internal-use instance neither restores nor saves, on either road.
+  if (!FInternalUse) FEngineRestore = FEngineStore->PrepareRestore(BookDataFolder(), FParams.BookId);
+  const std::string programFolder = ProgramFolder();
+  FWebView = std::make_unique<TWebView>(
+      *this, BookEngineSettings(programFolder, FEngineDataFolder, FEngineRestore.script,
+                                EngineAddress(pagePath)));
+  FPageLink.SetEngine(std::make_unique<TWebViewPageEngine>(*FWebView, programFolder));
+
+  FWebView->OnReady = [this] { FWebView->Focus(); };
+  FWebView->OnFailure = [this](WebViewFailure failure, HRESULT) {
+    PostEngineEvent(failure == WebViewFailure::Creation ? kEngineCreationFailed : kEngineProcessFailed);
+  };
+  // Recorded only once a document of the book has run the restore: a record of items the engine
+  // never got would make its older items look newer at the next opening.
+  FWebView->OnNavigationCompleted = [this](bool success) {
+    if (!success || FNavigatedOnce) return;
+    FNavigatedOnce = true;
+    PostEngineEvent(kEngineNavigated);
+  };
+  FWebView->OnExternalAddress = [this](const std::u16string& address) {
+    FExternalAddresses.push_back(address);
+    PostEngineEvent(kEngineExternalAddress);
+  };
+  // Keys typed in the page: the same rules as keys that reach the window.
+  FWebView->OnKey = [this](UINT message, WPARAM key) { FPageLink.Key(message, key); };
+}
+
+void TfmLauncher::PostEngineEvent(TEngineEvent event) {
+  PostMessageA(Handle(), WM_PWV_ENGINE_EVENT, event, 0);
+}
+
+void TfmLauncher::EngineEvent(WPARAM event) {
+  switch (event) {
+    case kEngineCreationFailed:
+    case kEngineProcessFailed:
+      // Nothing is lost: the stored copies are untouched, and what the engine kept stays in its
+      // storage, where the next opening finds it newer than the record.
+      if (FClosed) return;
+      tmCheckAppId.SetEnabled(false);
+      ShowInformation(event == kEngineCreationFailed ? kEngineCreationFailedText
+                                                     : kEngineProcessFailedText);
+      FinishClose();
+      return;
+    case kEngineNavigated:
+      if (FEngineStore && !FInternalUse) FEngineStore->RecordRestored(FParams.BookId, FEngineRestore.items);
+      return;
+    case kEngineSaveAnswered: EngineSaveAnswered(); return;
+    case kEngineExternalAddress:
+      // A book stays a book: other addresses open in the reader's browser.
+      while (!FExternalAddresses.empty()) {
+        const std::string address = WideToAnsi(FExternalAddresses.front());
+        FExternalAddresses.pop_front();
+        ShellExecuteA(Handle(), "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+      }
+      return;
+    default: return;
+  }
+}
+
+void TfmLauncher::CloseBook() {
+  if (!EngineRoad()) {
+    Close();
+    return;
+  }
+  if (FClosed || FSaveRequested) return;
+  const bool saves = FWebView && FWebView->Ready() && FEngineStore && !FInternalUse &&
+                     !FParams.BookId.empty();
+  if (!saves) {
+    FinishClose();
+    return;
+  }
+  FSaveRequested = true;
+  tmCheckAppId.SetEnabled(false);
+  tmEngineSave.SetEnabled(true);
+  FWebView->ExecuteScript(AnsiToWide(FEngineStore->SaveScript(FParams.BookId)),
+                          [this](HRESULT result, const std::u16string& json) {
+                            FSaveResult = result;
+                            FSaveJson = json;
+                            PostEngineEvent(kEngineSaveAnswered);
+                          });
+}
+
+void TfmLauncher::EngineSaveAnswered() {
+  if (FClosed) return;  // the wait ran out first
+  try {
+    if (FSaveResult >= 0) FEngineStore->Save(BookDataFolder(), FParams.BookId, WideToUtf8(FSaveJson));
+  } catch (...) {
+    FinishClose();
+    throw;
+  }
+  FinishClose();
+}
+
+void TfmLauncher::FinishClose() {
+  tmEngineSave.SetEnabled(false);
+  FClosed = true;
+  Close();
+}

@@ -1,0 +1,22 @@
+#include "bridge/PageEngine.h"
+
+#include "config/Unicode.h"
+
+std::int32_t PageInteger(const TPageValue& value) {
+  if (value.failure) return 0;
+  try {
+    return value.value.ToInt32();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string PageText(const TPageValue& value) {
+  if (value.failure) std::rethrow_exception(value.failure);
+  return WideToAnsi(value.value.ToText());
+}
+
+std::string PagePathText(const TPageValue& value) {
+  if (value.failure) std::rethrow_exception(value.failure);
+  return WideToAnsiNoBestFit(value.value.ToText());
+}
