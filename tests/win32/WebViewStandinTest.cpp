@@ -207,7 +207,8 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   EXPECT_EQ(form->external[1], "https://example.org/new");
 
   // Keys in the page: the host hears of them; the browser's own (F5) never reach the page.
-  const HWND page = ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
   ASSERT_TRUE(page);
   ::PostMessageW(page, WM_KEYDOWN, VK_F5, 0x003F0001);
   ::PostMessageW(page, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
@@ -259,6 +260,13 @@ TEST_F(WebViewStandin, TwoViewsShareTheEnvironment) {
   auto book = platform::CreateForm<BookForm>(Settings());
   auto board = platform::CreateForm<BookForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return book->ready > 0 && board->ready > 0; }));
+  // Made while their forms were hidden, shown with them.
+  book->Show();
+  uitest::PumpFor(100ms);
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(book->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(::IsWindowVisible(page));
   book->Run("window.mine = 'book'");
   EXPECT_EQ(board->Run("typeof window.mine"), "\"undefined\"");
   EXPECT_EQ(book->Run("window.mine"), "\"book\"");
@@ -271,8 +279,8 @@ TEST_F(WebViewStandin, InstalledRuntimeFromTheRegistry) {
   const std::string runtime = testsupport::ScratchFolder() + "120.0.2210.91";
   Copy(FromLinux(PWV_STANDIN_WEBVIEW2_RUNTIME), runtime + "\\EBWebView\\x86\\EmbeddedBrowserWebView.dll");
   HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kClientState, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &key, nullptr),
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kClientState, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
+                              &key, nullptr),
             ERROR_SUCCESS);
   const std::wstring value(runtime.begin(), runtime.end());
   ::RegSetValueExW(key, L"EBWebView", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
