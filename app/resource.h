@@ -1,5 +1,7 @@
 // Resource identifiers of pagewickvantro.exe.
 #pragma once
+// The program's icon (16, 32, 48 and 256 pixels), drawn by scripts/make-app-icon.py.
+#define IDI_APP_ICON 1
 #define IDS_ABOUT_US 1001
 #define IDS_NOTEPAD_CANNOT_LAUNCH 1002
 #define IDS_CALCULATOR_CANNOT_LAUNCH 1003

@@ -1,4 +1,5 @@
 // MD5 throughput: TMD5 against OpenSSL's MD5 on one 256 MiB buffer.
+//   md5_bench [--small]   (--small: 1 MiB, one pass, for a quick run)
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kSize = std::size_t{256} << 20;
-constexpr double kMiB = static_cast<double>(kSize) / (1 << 20);
 
 template <typename F>
 double Seconds(F&& f) {
@@ -34,8 +33,11 @@ std::string Hex(const unsigned char* bytes, unsigned n) {
 
 }  // namespace
 
-int main() {
-  std::vector<std::uint8_t> data(kSize);
+int main(int argc, char** argv) {
+  const bool small = argc > 1 && std::string(argv[1]) == "--small";
+  const std::size_t size = small ? std::size_t{1} << 20 : std::size_t{256} << 20;
+  const double mib = static_cast<double>(size) / (1 << 20);
+  std::vector<std::uint8_t> data(size);
   std::uint32_t x = 2463534242u;  // xorshift: cheap, not compressible into a pattern
   for (auto& b : data) {
     x ^= x << 13;
@@ -45,12 +47,12 @@ int main() {
   }
 
   // Alternating passes, best of each: other load on the machine hits both sides alike.
-  constexpr int kPasses = 3;
+  const int passes = small ? 1 : 3;
   std::string ours;
   std::string theirs;
   double oursSeconds = 1e9;
   double opensslSeconds = 1e9;
-  for (int pass = 0; pass < kPasses; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
     oursSeconds = std::min(oursSeconds, Seconds([&] {
       TMD5 md5;
       md5.Transform(data.data(), data.size());
@@ -66,9 +68,9 @@ int main() {
     theirs = ok ? Hex(digest, digestLength) : "(failed)";
   }
 
-  const double oursRate = kMiB / oursSeconds;
-  const double opensslRate = kMiB / opensslSeconds;
-  std::printf("buffer:          %.0f MiB, best of %d passes each\n", kMiB, kPasses);
+  const double oursRate = mib / oursSeconds;
+  const double opensslRate = mib / opensslSeconds;
+  std::printf("buffer:          %.0f MiB, best of %d passes each\n", mib, passes);
   std::printf("TMD5:            %8.1f MiB/s  %s\n", oursRate, ours.c_str());
   std::printf("OpenSSL MD5:     %8.1f MiB/s  %s\n", opensslRate, theirs.c_str());
   std::printf("ratio:           %8.3f (TMD5 / OpenSSL)\n", oursRate / opensslRate);

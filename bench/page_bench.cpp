@@ -1,5 +1,6 @@
 // Reading the launching page's settings from a large page against a plain line-break scan of the
 // same bytes. The assignments sit at the end, so the whole page is scanned.
+//   page_bench [--small]   (--small: a 1 MiB page, one round, for a quick run)
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr size_t kPageSize = 64u << 20;
-constexpr int kRounds = 5;
+size_t pageSize = 64u << 20;
+int rounds = 5;
 
 std::string MakePage() {
   static const char* const kBody[] = {
@@ -32,20 +33,20 @@ std::string MakePage() {
       "    var flatstructure = \"\";\r\n"
       "    var useFullScreen = \"1\";\r\n"
       "</script>\r\n</head>\r\n<body></body>\r\n</html>\r\n";
-  page.reserve(kPageSize + 256);
+  page.reserve(pageSize + 256);
   char line[256];
-  for (int i = 0; page.size() + tail.size() < kPageSize; ++i) {
+  for (int i = 0; page.size() + tail.size() < pageSize; ++i) {
     const int n = std::snprintf(line, sizeof line, kBody[i % 7], i, i, i);
     page.append(line, static_cast<size_t>(n));
   }
-  page.resize(kPageSize - tail.size(), '\n');
+  page.resize(pageSize - tail.size(), '\n');
   return page + tail;
 }
 
 template <typename F>
 double BestSeconds(F&& run) {
   double best = 1e30;
-  for (int i = 0; i < kRounds; ++i) {
+  for (int i = 0; i < rounds; ++i) {
     const auto start = std::chrono::steady_clock::now();
     run();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -56,7 +57,11 @@ double BestSeconds(F&& run) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--small") {
+    pageSize = 1u << 20;
+    rounds = 1;
+  }
   const std::string page = MakePage();
   const double mib = static_cast<double>(page.size()) / (1 << 20);
 

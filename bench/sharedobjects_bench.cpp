@@ -1,8 +1,11 @@
 // Cost of finding the player's storage folder in a large shared-objects tree: the search that
 // stops at the first "localhost" folder beside a full listing of the tree followed by a walk
-// over the list, once and over one priming run of 600 passes; and the priming run that searches
-// only after a change (or every 10 passes) beside the same loop searching on every pass. Runs on
-// the simulated volume and prints the directory entries read and the time taken.
+// over the list, once and over one priming run of 600 passes; the priming run that searches only
+// after a change (or at a guard that backs off) beside the same loop searching on every pass;
+// and the number of full walks a priming run makes when nothing changes (a count, the same on
+// any machine). Runs on the simulated volume and prints the directory entries read and the time
+// taken.
+//   sharedobjects_bench [--small]   (--small: a tree of a few dozen folders, for a quick run)
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -20,21 +23,28 @@ namespace {
 
 const std::string kRoot = "C:\\users\\reader\\AppData\\Roaming\\Macromedia\\Flash Player\\#SharedObjects";
 
+struct TreeSize {
+  int tops, sites, movies;
+};
 // 50 x 40 x 49 folders below the root, plus the 50 and the 2000 above them: 100,050.
+constexpr TreeSize kFullTree{50, 40, 49};
+constexpr TreeSize kSmallTree{3, 3, 3};
+TreeSize treeSize = kFullTree;
+
 int BuildTree() {
   int folders = 0;
   char name[64];
-  for (int a = 0; a < 50; ++a) {
+  for (int a = 0; a < treeSize.tops; ++a) {
     std::snprintf(name, sizeof name, "\\S%04d", a);
     const std::string top = kRoot + name;
     sim::AddFolder(top);
     ++folders;
-    for (int b = 0; b < 40; ++b) {
+    for (int b = 0; b < treeSize.sites; ++b) {
       std::snprintf(name, sizeof name, "\\site%02d.example", b);
       const std::string site = top + name;
       sim::AddFolder(site);
       ++folders;
-      for (int c = 0; c < 49; ++c) {
+      for (int c = 0; c < treeSize.movies; ++c) {
         std::snprintf(name, sizeof name, "\\movie%02d.swf", c);
         sim::AddFolder(site + name);
         ++folders;
@@ -107,7 +117,8 @@ void Setup(const char* localhost, int& folders) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--small") treeSize = kSmallTree;
   int folders = 0;
   struct Variant {
     const char* label;
@@ -151,5 +162,14 @@ int main() {
     Row("same loop, a full listing on every pass", Measure([&] { foundByListing = PrimeWith(FindByFullListing); }));
     if (!found || !foundEveryPass || !foundByListing) std::printf("  FOLDER NOT FOUND\n");
   }
+
+  // The child runs all 600 passes and nothing appears: every search is a full walk.
+  Setup(nullptr, folders);
+  sim::ScriptProcess(sim::ProcessScript{});
+  sim::CountSearchesOf(kRoot);
+  const bool found = PrimeFlashStorage();
+  std::printf("\nOne priming run of 600 passes in which nothing changes (%d folders)\n", folders);
+  std::printf("  full walks of the tree, the final search included: %llu%s\n",
+              static_cast<unsigned long long>(sim::SearchesCounted()), found ? "  (FOLDER FOUND?)" : "");
   return 0;
 }

@@ -63,33 +63,33 @@ void TfmLauncher::RunCommand(const std::string& kind, const std::string& command
     OpenResourceFile(command);
   } else if (kind == "3") {
     // The page's own address or path, handed to the shell as it stands.
-    OpenResource(ToBackslashPath(command));
+    if (UsableAsPath(command)) OpenResource(ToBackslashPath(command));
   }
 }
 
 void TfmLauncher::OpenResourceFile(const std::string& location) {
-  const std::string path = AfterFilePrefix(ToBackslashPath(location));
-  if (FileExists(path))
-    OpenResource(path);
+  const auto path = ResourcePath(location);
+  if (path && FileExists(*path))
+    OpenResource(*path);
   else
     ShowInformation("Resource does not exist.");
 }
 
 // Copies a file the reader picks into the data folder beside the folder the page names, and
-// tells the page the stored name.
+// tells the page the stored name. The answer is the copy's own: a failed copy over an earlier
+// file of that name is no import.
 void TfmLauncher::ImportFile(const std::string& kind, const std::string& folderParam,
                              const std::string& tag) {
   bool imported = false;
   std::string name;
   std::u16string chosen;
-  if (GetOpenFileNameW(Handle(), AnsiToWide(ImportFilter(kind)), kImportOptions, chosen)) {
-    std::string folder = AfterFilePrefix(IncludeTrailingBackslash(ToBackslashPath(folderParam)));
-    // The ".." stays in the path; the file system resolves it.
-    folder = IncludeTrailingBackslash(ToBackslashPath(folder + "../" + "resources\\_mydata_"));
-    ForceDirectories(folder);
-    name = WideToAnsi(SafeFileName(chosen));
-    CopyFileW(chosen, AnsiToWide(folder + name), false);
-    imported = FileExists(folder + name);
+  const auto folder = ImportTargetFolder(folderParam);
+  if (folder && GetOpenFileNameW(Handle(), AnsiToWide(ImportFilter(kind)), kImportOptions, chosen)) {
+    if (const auto stored = StoredFileName(chosen)) {
+      name = *stored;
+      ForceDirectories(*folder);
+      imported = CopyFileW(chosen, AnsiToWide(*folder + name), false) && FileExists(*folder + name);
+    }
   }
   RunPageScript(ActionConfirmedStatement(tag, imported, name));
 }

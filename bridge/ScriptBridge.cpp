@@ -16,6 +16,11 @@ Variant PageVariable(const std::optional<PageDocument>& document, const std::u16
   return documentValue.ReadMember(u"parentWindow").ReadMember(name);
 }
 
+std::u16string PageVariableText(TWebBrowser* browser, const std::u16string& name) {
+  const auto document = browser ? browser->Document() : std::nullopt;
+  return PageVariable(document, name).ToText();
+}
+
 }  // namespace
 
 void TfmLauncher::RunPageScript(const std::string& statement) {
@@ -39,15 +44,17 @@ std::int32_t TfmLauncher::ReadPageInteger(const std::u16string& name) {
 }
 
 std::string TfmLauncher::ReadPageText(const std::u16string& name) {
-  const auto document = FBrowser ? FBrowser->Document() : std::nullopt;
-  return WideToAnsi(PageVariable(document, name).ToText());
+  return WideToAnsi(PageVariableText(FBrowser.get(), name));
 }
 
 std::int32_t TfmLauncher::GetExternalAppId() { return ReadPageInteger(u"ExternalAppId"); }
 std::int32_t TfmLauncher::GetActionId() { return ReadPageInteger(u"ActionId"); }
 std::string TfmLauncher::GetUiLanguage() { return ReadPageText(u"uiLanguage"); }
 std::string TfmLauncher::GetActionParam1() { return ReadPageText(u"ActionParam1"); }
-std::string TfmLauncher::GetActionParam2() { return ReadPageText(u"ActionParam2"); }
+// It becomes a path: no best-fit look-alike of a separator or a dot may come into it.
+std::string TfmLauncher::GetActionParam2() {
+  return WideToAnsiNoBestFit(PageVariableText(FBrowser.get(), u"ActionParam2"));
+}
 std::string TfmLauncher::GetActionParam3() { return ReadPageText(u"ActionParam3"); }
 std::string TfmLauncher::GetActionParam4() { return ReadPageText(u"ActionParam4"); }
 

@@ -41,12 +41,22 @@ std::u16string AnsiToWide(const std::string& ansi) {
   return out;
 }
 
-std::string WideToAnsi(const std::u16string& wide) {
+namespace {
+
+std::string NarrowToAnsi(const std::u16string& wide, platform::DWORD flags) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int n = platform::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0);
+  const int n = platform::WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0);
   if (n <= 0) return {};
   std::string out(static_cast<size_t>(n), '\0');
-  platform::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, out.data(), n);
+  platform::WideCharToMultiByte(CP_ACP, flags, wide.data(), size, out.data(), n);
   return out;
+}
+
+}  // namespace
+
+std::string WideToAnsi(const std::u16string& wide) { return NarrowToAnsi(wide, 0); }
+
+std::string WideToAnsiNoBestFit(const std::u16string& wide) {
+  return NarrowToAnsi(wide, platform::WC_NO_BEST_FIT_CHARS);
 }

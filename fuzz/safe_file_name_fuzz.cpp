@@ -1,7 +1,7 @@
 // The stored name of an imported file, against a literal reading of the rule: an ASCII path keeps
 // its file name; any other path gives the MD5 (of the UTF-8 name, fed twice) in lower-case hex,
-// followed by the path's extension. The stored name never holds a separator, so the copy stays
-// in the data folder.
+// followed by the path's extension. The stored name never holds a separator, in UTF-16 nor once
+// narrowed to the ANSI code page, so the copy stays in the data folder.
 //
 // Input: UTF-16 units (little-endian pairs).
 #include <openssl/md5.h>
@@ -58,5 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RequireEqual(stored, ReferenceName(path), "SafeFileName");
   fuzz::Require(stored.find_first_of(u"\\:") == std::u16string::npos,
                 "no separator in the stored name: " + fuzz::Escaped(stored));
+  // The name the copy gets is in the ANSI code page: narrowed, it must still be one plain name,
+  // and a plain UTF-16 name must stay one (no look-alike becomes a separator or a dot).
+  const auto narrowed = StoredFileName(path);
+  const bool plain = stored.find(u'/') == std::u16string::npos && !stored.empty() && stored != u"." && stored != u"..";
+  fuzz::Require(narrowed.has_value() == plain, "stored name refused or let through: " + fuzz::Escaped(stored));
+  if (narrowed)
+    fuzz::Require(narrowed->find_first_of("\\/:") == std::string::npos && *narrowed != "." && *narrowed != "..",
+                  "no separator in the narrowed name: " + fuzz::Escaped(stored));
   return 0;
 }

@@ -20,8 +20,14 @@ UINT GetACP();
 // ANSI lower-casing with the system's rules (CharLowerBuffA).
 std::string AnsiLowerCase(const std::string& text);
 
+#ifndef WC_NO_BEST_FIT_CHARS
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
+#endif
+
 // MultiByteToWideChar / WideCharToMultiByte with their Win32 meaning: a source length of -1
-// includes the terminating null; a destination size of 0 asks for the size needed.
+// includes the terminating null; a destination size of 0 asks for the size needed. Without
+// WC_NO_BEST_FIT_CHARS, a character the ANSI code page lacks may become a look-alike (best fit:
+// full-width U+FF3C becomes "\"); with it, it becomes the default character "?".
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* source, int sourceLength,
                         char16_t* dest, int destSize);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* source, int sourceLength,

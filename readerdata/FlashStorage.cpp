@@ -15,9 +15,10 @@ const char kLocalStorageName[] = "localhost";
 const char kInternalUseSwitch[] = " /internalUse=1";
 constexpr platform::DWORD kWaitSlice = 100;      // ms per pass
 constexpr platform::DWORD kWaitBudget = 60000;   // counted as kWaitSlice per pass
-// While nothing below the shared-objects folder changes, a pass searches again only after this
-// many passes: a guard against a change notification that never came.
-constexpr int kPassesPerFullSearch = 10;
+// While nothing below the shared-objects folder changes, a pass searches again only as a guard
+// against a change notification that never came: first after this many passes, then after twice
+// as many each time, so that a large tree is walked a few times in a whole wait, not sixty.
+constexpr int kFirstGuardGap = 10;
 
 std::string SharedObjectsRoot() { return GetSpecialFolder(CSIDL_APPDATA) + kSharedObjects; }
 
@@ -36,18 +37,36 @@ platform::ChangeNotification WatchSharedObjects() {
   return {};
 }
 
-// Whether this pass searches: after a signalled change (the watch is re-armed before the search,
-// so that a change during it is not lost), when kPassesPerFullSearch passes went by without one
-// (the first pass included), and on every pass without a watch.
-bool SearchThisPass(platform::ChangeNotification& watch, int& passesSinceSearch) {
-  bool search = !watch.Valid() || passesSinceSearch >= kPassesPerFullSearch;
-  if (watch.Valid() && platform::WaitForSingleObject(watch, 0) == platform::WAIT_OBJECT_0) {
-    search = true;
-    if (!platform::FindNextChangeNotification(watch)) watch = {};
+// Which passes search: the first one; one after a signalled change (the watch is re-armed
+// before the search, so that a change during it is not lost), which also brings the guard's gap
+// back to its first length, something being under way below the tree; and the guard's. Without
+// a watch every pass searches.
+class SearchSchedule {
+public:
+  explicit SearchSchedule(platform::ChangeNotification& watch) : watch_(watch) {}
+
+  bool SearchThisPass() {
+    bool search = first_ || !watch_.Valid();
+    if (!first_ && ++passesSinceSearch_ >= gap_) {
+      search = true;
+      gap_ *= 2;
+    }
+    if (watch_.Valid() && platform::WaitForSingleObject(watch_, 0) == platform::WAIT_OBJECT_0) {
+      search = true;
+      gap_ = kFirstGuardGap;
+      if (!platform::FindNextChangeNotification(watch_)) watch_ = {};
+    }
+    if (search) passesSinceSearch_ = 0;
+    first_ = false;
+    return search;
   }
-  passesSinceSearch = search ? 1 : passesSinceSearch + 1;
-  return search;
-}
+
+private:
+  platform::ChangeNotification& watch_;
+  bool first_ = true;
+  int gap_ = kFirstGuardGap;
+  int passesSinceSearch_ = 0;
+};
 
 // The program path is quoted: unquoted, a path with blanks could start another program
 // (C:\Program.exe for C:\Program Files\...).
@@ -76,7 +95,7 @@ bool PrimeFlashStorage() {
   // Watched from before the child starts, so that nothing it makes goes unseen. A pass searches
   // the tree only when something changed there, so a large storage costs one search per change.
   platform::ChangeNotification watch = WatchSharedObjects();
-  int passesSinceSearch = kPassesPerFullSearch;
+  SearchSchedule schedule(watch);
   // The internal-use instance loads the book page, and the player then creates its storage.
   // Whether it started is not asked: without a process the first pass ends the wait.
   platform::ProcessInformation child;
@@ -89,7 +108,7 @@ bool PrimeFlashStorage() {
     status = 0;
     if (child.hProcess.Valid()) platform::GetExitCodeProcess(child.hProcess, status);
     elapsed += kWaitSlice;
-    if (SearchThisPass(watch, passesSinceSearch) && !FindFlashLocalStorage().empty()) break;
+    if (schedule.SearchThisPass() && !FindFlashLocalStorage().empty()) break;
     if (status != platform::STILL_ACTIVE) break;
   } while (elapsed < kWaitBudget);
   // Normally the child is still running here, the folder having appeared.

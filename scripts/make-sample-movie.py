@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the sample book's two movies: sample/sample_opf_files/reader-data.swf, the book's own,
-and sample/PagewickVantroSystem/WhiteBoard.swf, the whiteboard that the launcher shows.
+"""Writes the sample book's movies: sample/sample_opf_files/reader-data.swf, the book's own,
+sample/sample_opf_files/page-1.swf to page-4.swf, one for each page of sample.html, and
+sample/PagewickVantroSystem/WhiteBoard.swf, the whiteboard that the launcher shows.
+
+A real book's pages are movies: each page movie here draws its page number, its title and a
+filled polygon with two more corners than the page number, on a background of its own, so that
+a page turn shows.
 
 The movie keeps a counter in a Flash Player local shared object named after the book identity
 ("pwvsample01_reader", stored at the root of the player's "localhost" folder through the local
@@ -16,6 +21,7 @@ ActionScript 1 of the book's movie:
     _root.createTextField("t", 1, 4, 2, 600, 24);
     _root.t.text = "Opened " + so.data.opened + " times (kept by the player as the reader's data)";
 """
+import math
 import os
 import struct
 
@@ -68,7 +74,9 @@ def tag(code, body):
     return struct.pack("<HI", (code << 6) | 0x3F, len(body)) + body
 
 
-def rect(xmin, xmax, ymin, ymax, nbits=15):
+def rect(xmin, xmax, ymin, ymax):
+    # Signed fields: one bit more than the largest value needs (a 1344-pixel stage needs 16).
+    nbits = max(abs(v).bit_length() for v in (xmin, xmax, ymin, ymax)) + 1
     bits = format(nbits, "05b") + "".join(format(v & ((1 << nbits) - 1), "0%db" % nbits) for v in (xmin, xmax, ymin, ymax))
     bits += "0" * (-len(bits) % 8)
     return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
@@ -120,10 +128,53 @@ whiteboard_actions = b"".join([
     b"\x00",
 ])
 
+NEW_OBJECT = b"\x40"
+PAGE_WIDTH, PAGE_HEIGHT = 480, 200
+PAGE_TITLES = ("Pagewick Vantro sample book", "How a book is laid out", "Requests", "The reader's data")
+PAGE_BACKGROUNDS = ((0xfd, 0xf6, 0xe3), (0xe3, 0xf2, 0xfd), (0xe8, 0xf5, 0xe0), (0xf6, 0xe6, 0xf4))
+PAGE_FILL, PAGE_INK = 0xd07828, 0x203060
+# The polygon's centre and radius; scripts/proof-without-player/pages.js looks there.
+POLYGON_X, POLYGON_Y, POLYGON_R = 380, 100, 70
+
+
+def page_actions(number, title):
+    """_root.createTextField("n", 1, 16, 20, 240, 80); var f = new TextFormat(); f.size = 56;
+    f.color = ink; _root.n.setNewTextFormat(f); _root.n.text = "Page N"; the same at size 16 for
+    the title; then the polygon through beginFill, moveTo, lineTo and endFill."""
+    def text_field(name, depth, y, height, size, text):
+        return b"".join([
+            root_call("createTextField", height, 300, y, 16, depth, name),
+            push("f", 0, "TextFormat"), NEW_OBJECT, SET_VARIABLE,
+            push("f"), GET_VARIABLE, push("size", size), SET_MEMBER,
+            push("f"), GET_VARIABLE, push("color", PAGE_INK), SET_MEMBER,
+            push("f"), GET_VARIABLE, push("font", "_sans"), SET_MEMBER,
+            push("f"), GET_VARIABLE, push(1, "_root"), GET_VARIABLE, push(name), GET_MEMBER,
+            push("setNewTextFormat"), CALL_METHOD, POP,
+            push("_root"), GET_VARIABLE, push(name), GET_MEMBER, push("text", text), SET_MEMBER,
+        ])
+    corners = number + 2
+    points = [(round(POLYGON_X + POLYGON_R * math.sin(2 * math.pi * i / corners)),
+               round(POLYGON_Y - POLYGON_R * math.cos(2 * math.pi * i / corners))) for i in range(corners)]
+    drawing = root_call("lineStyle", 100, PAGE_INK, 2) + root_call("beginFill", 100, PAGE_FILL)
+    drawing += root_call("moveTo", points[0][1], points[0][0])
+    for x, y in points[1:] + points[:1]:
+        drawing += root_call("lineTo", y, x)
+    drawing += root_call("endFill")
+    return b"".join([
+        text_field("n", 1, 24, 80, 56, "Page %d" % number),
+        text_field("t", 2, 110, 60, 16, title),
+        drawing,
+        b"\x00",
+    ])
+
+
 here = os.path.dirname(os.path.abspath(__file__))
-for relative, data in (
-        (("sample_opf_files", "reader-data.swf"), movie(640, 28, b"\xee\xf0\xf3", actions)),
-        (("PagewickVantroSystem", "WhiteBoard.swf"), movie(1344, 768, b"\xff\xff\xff", whiteboard_actions))):
+movies = [(("sample_opf_files", "reader-data.swf"), movie(640, 28, b"\xee\xf0\xf3", actions)),
+          (("PagewickVantroSystem", "WhiteBoard.swf"), movie(1344, 768, b"\xff\xff\xff", whiteboard_actions))]
+for number, (title, background) in enumerate(zip(PAGE_TITLES, PAGE_BACKGROUNDS), start=1):
+    movies.append((("sample_opf_files", "page-%d.swf" % number),
+                   movie(PAGE_WIDTH, PAGE_HEIGHT, bytes(background), page_actions(number, title))))
+for relative, data in movies:
     out = os.path.join(here, "..", "sample", *relative)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "wb") as f:

@@ -15,6 +15,8 @@ rm -rf "$book"
 mkdir -p "$book"
 cp -r sample/. "$book/"
 cp build/win32/pagewickvantro.exe "$book/"
+# The emulator's files, which the engine road needs beside the program.
+bash scripts/lay-out-emulator.sh "$book" >/dev/null
 
 export WINEPREFIX="$PWD/build/sample-wineprefix" WINEARCH=win32 WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

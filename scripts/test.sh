@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test. PWV_SANITIZE=ON builds the host side with ASan/UBSan.
+# Builds both presets, runs every test, makes the release zip and checks the emulator's pages.
+# PWV_SANITIZE=ON builds the host side with ASan/UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,4 +14,9 @@ ctest --preset host
 bash tests/fixtures/standin-webview2/relay.sh install
 cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
+# The release zip from this build: a path that moved breaks the build here.
+bash scripts/make-release.sh >/dev/null
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win32
+
+# The engine road's pages in headless Chromium with the pinned emulator.
+bash scripts/check-emulator-pages.sh

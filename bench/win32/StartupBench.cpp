@@ -1,5 +1,6 @@
-// Times how long programs take from their start to their first visible window that covers most
-// of the work area, starting them in turn, and prints the medians and their ratio.
+// Times how long programs take from their start to the first visible window of their main thread
+// that covers at least half the work area, starting them in turn, and prints the medians and
+// their ratio.
 //   startup_bench ROUNDS PROGRAM [PROGRAM...]
 // Each program is started from its own folder, timed, closed with WM_CLOSE and waited for; an
 // extra first round is not counted.
@@ -14,16 +15,13 @@
 namespace {
 
 struct Search {
-  DWORD process;
   long minimumArea;
   HWND found;
 };
 
 BOOL CALLBACK FindLargeWindow(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner != search.process || !::IsWindowVisible(window)) return TRUE;
+  if (!::IsWindowVisible(window)) return TRUE;
   RECT r{};
   ::GetWindowRect(window, &r);
   if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) < search.minimumArea) return TRUE;
@@ -59,10 +57,13 @@ double TimeToWindow(const std::string& program) {
     std::fprintf(stderr, "cannot start %s (error %lu)\n", program.c_str(), ::GetLastError());
     return -1;
   }
-  Search search{process.dwProcessId, minimumArea, nullptr};
+  Search search{minimumArea, nullptr};
   double elapsed = -1;
   while (Now() - start < 30000) {
-    ::EnumWindows(FindLargeWindow, reinterpret_cast<LPARAM>(&search));
+    // Only the program's main thread's windows, where both programs make theirs: going over
+    // every window of the session each millisecond would load the Wine server that both
+    // programs need.
+    ::EnumThreadWindows(process.dwThreadId, FindLargeWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
       elapsed = Now() - start;
       break;

@@ -77,7 +77,9 @@ std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& fil
   auto text = [](const char* value) {
     return value ? std::optional<std::string>(value) : std::nullopt;
   };
-  shell.executions.push_back({owner, text(verb), file, text(parameters), text(directory), showCommand});
+  // The file reaches the system as a C string: it ends at its first NUL.
+  shell.executions.push_back(
+      {owner, text(verb), file.substr(0, file.find('\0')), text(parameters), text(directory), showCommand});
   return shell.failExecute != 0 ? shell.failExecute : 42;
 }
 

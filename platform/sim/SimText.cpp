@@ -31,7 +31,7 @@ char16_t From1252(unsigned char c) {
   return c;
 }
 
-// Best fit is not modelled: a unit without a 1252 byte becomes '?'.
+// A unit without a 1252 byte becomes '?'.
 bool To1252(char16_t u, char& out) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
     out = static_cast<char>(u);
@@ -44,6 +44,16 @@ bool To1252(char16_t u, char& out) {
     }
   }
   out = '?';
+  return false;
+}
+
+// Windows' best fit for code page 1252, as far as it is modelled: the full-width forms of the
+// ASCII characters (U+FF01..U+FF5E) become those characters, "\\", ".", "/" and ":" included.
+bool BestFit1252(char16_t u, char& out) {
+  if (u >= 0xFF01 && u <= 0xFF5E) {
+    out = static_cast<char>(u - 0xFF01 + 0x21);
+    return true;
+  }
   return false;
 }
 
@@ -231,7 +241,7 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* source, int 
   return Deliver(out, dest, destSize);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const char16_t* source, int sourceLength,
+int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* source, int sourceLength,
                         char* dest, int destSize) {
   if (source == nullptr || sourceLength == 0 || destSize < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -240,8 +250,16 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const char16_t* source, 
   int n = sourceLength;
   if (n < 0) n = static_cast<int>(std::char_traits<char16_t>::length(source)) + 1;
   std::string out;
-  if (codePage == CP_UTF8) AppendUtf8Encoded(source, n, out);
-  else out = sim::EncodeAnsi(std::u16string(source, n));
+  if (codePage == CP_UTF8) {
+    AppendUtf8Encoded(source, n, out);
+  } else {
+    const bool bestFit = (flags & WC_NO_BEST_FIT_CHARS) == 0;
+    for (int i = 0; i < n; ++i) {
+      char c;
+      if (!To1252(source[i], c) && bestFit) BestFit1252(source[i], c);
+      out.push_back(c);
+    }
+  }
   return Deliver(out, dest, destSize);
 }
 

@@ -16,6 +16,7 @@
 using namespace platform;
 
 namespace {
+constexpr DWORD ERROR_INVALID_NAME = 123;
 constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
 constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr DWORD ERROR_NOT_A_REPARSE_POINT = 4390;
@@ -102,9 +103,20 @@ std::string Key(const std::string& name) { return sim::AnsiUpperCase(name); }
 
 void NodesChanged() { vol.searchedFolders.clear(); }
 
+// A path reaches Win32 as a C string: it ends at its first NUL.
+std::string UpToNul(const std::string& path) { return path.substr(0, path.find('\0')); }
+
+// A name Windows refuses to create: wildcards, quotation marks, angle brackets, bars, control
+// characters.
+bool InvalidName(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || std::strchr("<>\"|?*", c)) return true;
+  return false;
+}
+
 // Splits a path into drive + elements, resolving ".", ".." and relative forms.
 std::optional<std::vector<std::string>> Resolve(const std::string& raw) {
-  std::string p = raw;
+  std::string p = UpToNul(raw);
   std::replace(p.begin(), p.end(), '/', '\\');
   if (p.empty()) return std::nullopt;
   std::vector<std::string> parts;
@@ -321,13 +333,16 @@ Node* SearchedFolder(std::string_view folderPart) {
 
 namespace platform {
 
-FindHandle FindFirstFileA(const std::string& pattern, FindData& data) {
-  std::string slashes;
-  if (pattern.find('/') != std::string::npos) {
-    slashes = pattern;
-    std::replace(slashes.begin(), slashes.end(), '/', '\\');
+FindHandle FindFirstFileA(const std::string& fullPattern, FindData& data) {
+  // Copied only when it must change: a walk makes one search per folder.
+  std::string changed;
+  const std::string* pattern = &fullPattern;
+  if (fullPattern.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    changed = UpToNul(fullPattern);
+    std::replace(changed.begin(), changed.end(), '/', '\\');
+    pattern = &changed;
   }
-  const std::string& p = slashes.empty() ? pattern : slashes;
+  const std::string& p = *pattern;
   const auto cut = p.find_last_of("\\:");
   const std::string_view folderPart =
       cut == std::string::npos ? std::string_view() : std::string_view(p).substr(0, cut + 1);
@@ -422,6 +437,7 @@ bool CreateDirectoryA(const std::string& path) {
   if (Lookup(*parts)) return Fail(ERROR_ALREADY_EXISTS);
   Node* parent = ParentOf(*parts);
   if (!parent || !parent->dir) return Fail(ERROR_PATH_NOT_FOUND);
+  if (InvalidName(parts->back())) return Fail(ERROR_INVALID_NAME);
   if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
   CreateChild(parent, parts->back(), true);
   return true;
@@ -471,6 +487,7 @@ bool CopyFileA(const std::string& existing, const std::string& target, bool fail
     if (dst->locked) return Fail(ERROR_SHARING_VIOLATION);
     if (dst->attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) return Fail(ERROR_ACCESS_DENIED);
   } else {
+    if (InvalidName(parts->back())) return Fail(ERROR_INVALID_NAME);
     if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
     dst = CreateChild(parent, parts->back(), false);
   }
@@ -481,7 +498,8 @@ bool CopyFileA(const std::string& existing, const std::string& target, bool fail
   return true;
 }
 
-// The simulated volume keeps ANSI names: a unit that code page 1252 can't hold names no file.
+// The simulated volume keeps ANSI names: a unit that code page 1252 can't hold becomes "?",
+// which names no file that can be made.
 bool CopyFileW(const std::u16string& existing, const std::u16string& target, bool failIfExists) {
   return CopyFileA(sim::EncodeAnsi(existing), sim::EncodeAnsi(target), failIfExists);
 }

@@ -78,11 +78,13 @@ function startServer(bookDir, emulatorDir, fetched) {
 
 // ---- The browser, as the launcher would drive the engine ----------------------------------------
 
-// Runs in every document before its own scripts: the emulator's settings, the readers' data to
-// restore (once per opening), and the emulator itself, added to the top page once it is parsed.
+// Runs in every document before its own scripts; acts in the top page only: the emulator's
+// settings, the readers' data to restore (once per opening), and the emulator itself, added once
+// the page is parsed. The emulator loads itself into the page's same-origin frames (the book
+// frame with the page movies), but only into those without a RufflePlayer object of their own.
 function documentCreatedScript({ emulatorSrc, restore }) {
-  window.RufflePlayer = { config: { autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false, logLevel: 'info' } };
   if (window.top !== window) return;
+  window.RufflePlayer = { config: { autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false, logLevel: 'info' } };
   if (restore && !sessionStorage.getItem('pwv-restored')) {
     for (const [key, value] of Object.entries(restore)) localStorage.setItem(key, value);
     sessionStorage.setItem('pwv-restored', '1');

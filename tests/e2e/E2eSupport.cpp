@@ -421,6 +421,13 @@ void ChooseFile(HWND openDialog, const std::string& path) {
                  reinterpret_cast<LPARAM>(::GetDlgItem(openDialog, IDOK)));
 }
 
+void ChooseFile(HWND openDialog, const std::wstring& path) {
+  ::SendMessageW(::GetDlgItem(openDialog, kOpenDialogFileNameCombo), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(path.c_str()));
+  ::PostMessageW(openDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(openDialog, IDOK)));
+}
+
 void PressOk(HWND box) {
   ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));

@@ -194,6 +194,7 @@ constexpr int kOpenDialogFileNameCombo = 0x47C;  // cmb13: the file name
 
 // Types the path into a file-open dialog and presses Open, as the reader would.
 void ChooseFile(HWND openDialog, const std::string& path);
+void ChooseFile(HWND openDialog, const std::wstring& path);
 // Presses the OK button of a message box and waits until the box has gone.
 void PressOk(HWND box);
 // The system menu of a window of another process, read inside that process by the menu probe.

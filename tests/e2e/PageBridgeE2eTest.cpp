@@ -59,6 +59,38 @@ protected:
         << "the page did not take the statements";
   }
 
+  // The book's files folder as the page names it: a file URL with forward slashes.
+  std::string FileUrl(const std::string& relative) const {
+    std::string url = "file:///" + book.Path() + relative;
+    std::replace(url.begin(), url.end(), '\\', '/');
+    return url;
+  }
+
+  // Asks for an import into the data folder beside the book's files, chooses the file in the
+  // dialog and waits for the page's answer; false when no dialog or no such answer came.
+  template <typename Path>
+  bool Import(const Path& chosen, const std::string& tag, const std::string& answer) {
+    Request(2, "ActionParam1 = \"1\"; ActionParam2 = \"" + FileUrl("book_opf_files/") + "\"; ActionParam3 = \"" +
+                   tag + "\";");
+    const HWND dialog = launcher->WaitForOpenDialog();
+    if (!dialog) return false;
+    ChooseFile(dialog, chosen);
+    return page->WaitForLine("onResponseActionConfirmed|" + tag + "|" + answer + "|0|0");
+  }
+
+  // The files (not folders) directly in a folder.
+  static std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((folder + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    return names;
+  }
+
   int Count(const std::string& line) const {
     const auto log = page->Log();
     return static_cast<int>(std::count(log.begin(), log.end(), line));
@@ -140,6 +172,74 @@ TEST_F(PageBridgeE2e, CancelledImportAnswersFalse) {
             testsupport::ComboBoxTexts(::GetDlgItem(dialog, kOpenDialogFilterCombo)));
   ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(page->WaitForLine("onResponseActionConfirmed|tag-9|false||0|0")) << ::testing::PrintToString(page->Log());
+}
+
+// Full-width look-alikes of "\\" and "." in the chosen file's name: narrowed with best fit, the
+// stored name would climb out of the data folder onto the book's own script.
+TEST_F(PageBridgeE2e, LookAlikeSeparatorsInANameNeverLeaveTheDataFolder) {
+  Start();
+  const std::string script = ReadFileAt(book.Path() + "book_opf_files\\protocol.js");
+  book.Write("incoming/plain.txt", "");
+  wchar_t folder[MAX_PATH] = {};
+  ::MultiByteToWideChar(CP_ACP, 0, (book.Path() + "incoming\\").c_str(), -1, folder, MAX_PATH);
+  const std::wstring chosen = std::wstring(folder) +
+                              L"a.\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3C"
+                              L"book_opf_files\uFF3Cprotocol\uFF0Ejs";
+  HANDLE file = ::CreateFileW(chosen.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  DWORD written = 0;
+  ::WriteFile(file, "EVIL", 4, &written, nullptr);
+  ::CloseHandle(file);
+
+  EXPECT_TRUE(Import(chosen, "t1", "false|")) << ::testing::PrintToString(page->Log());
+  EXPECT_EQ(script, ReadFileAt(book.Path() + "book_opf_files\\protocol.js"));
+  EXPECT_TRUE(FilesIn(book.DataFolder()).empty());
+}
+
+// A NUL in the page's folder would end the path at the file before it: the copy would replace
+// that file and the answer name a file that is not where the copy went.
+TEST_F(PageBridgeE2e, ImportFolderWithANulShowsNoDialogAndAnswersFalse) {
+  Start();
+  book.Write("incoming/photo.jpg", "JPEG bytes");
+  book.Write("victim/victim.txt", "VICTIM");
+  Request(2, "ActionParam1 = \"1\"; ActionParam2 = \"" + FileUrl("victim/victim.txt") +
+                 "\\u0000/\"; ActionParam3 = \"t2\";");
+  const bool answered = page->WaitForLine("onResponseActionConfirmed|t2|false||0|0");
+  EXPECT_TRUE(answered) << ::testing::PrintToString(page->Log());
+  if (const HWND dialog = launcher->WaitForOpenDialog(answered ? 500 : 100)) {
+    ADD_FAILURE() << "the dialog was shown";
+    ChooseFile(dialog, book.Path() + "incoming\\photo.jpg");
+    page->WaitForLine("onResponseActionConfirmed|t2|true|photo.jpg|0|0");
+  }
+  EXPECT_EQ("VICTIM", ReadFileAt(book.Path() + "victim\\victim.txt"));
+}
+
+TEST_F(PageBridgeE2e, ResourceWithANulIsReportedMissing) {
+  Start();
+  book.Write("book_opf_files/intro.pwvnone", "x");
+  Request(1, "ActionParam1 = \"2\"; ActionParam2 = \"" + FileUrl("book_opf_files/intro.pwvnone") + "\\u0000.exe\";");
+  const auto box = launcher->WaitForMessageBox(10000);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  EXPECT_EQ("Resource does not exist.", box->text);
+  PressOk(box->window);
+}
+
+// The answer follows the copy: a copy that fails over an earlier import of the same name leaves
+// the earlier file there, and the reader's new one is missing.
+TEST_F(PageBridgeE2e, FailedCopyOverAnEarlierImportAnswersFalse) {
+  Start();
+  book.Write("incoming/photo.jpg", "FIRST");
+  ASSERT_TRUE(Import(book.Path() + "incoming\\photo.jpg", "t3", "true|photo.jpg"))
+      << ::testing::PrintToString(page->Log());
+  book.Write("incoming/photo.jpg", "SECOND");
+  // Another program holds the stored file open without sharing.
+  HANDLE held = ::CreateFileA((book.DataFolder() + "photo.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  EXPECT_TRUE(Import(book.Path() + "incoming\\photo.jpg", "t4", "false|"))
+      << ::testing::PrintToString(page->Log());
+  ::CloseHandle(held);
+  EXPECT_EQ("FIRST", ReadFileAt(book.DataFolder() + "photo.jpg"));
 }
 
 TEST_F(PageBridgeE2e, PageWithoutParam4StopsPollingWithOneErrorBox) {

@@ -8,6 +8,8 @@
 #include "ActionRequestsFixture.h"
 #include "platform/Browser.h"
 #include "platform/FileDialog.h"
+#include "platform/sim/SimShell.h"
+#include "platform/sim/SimText.h"
 
 using namespace bridgesim;
 using platform::Variant;
@@ -170,6 +172,36 @@ TEST_F(ActionRequests, CommandRows) {
   }
 }
 
+// Win32 reads a path only up to its first NUL: a page text holding one would reach a file other
+// than the one checked, so it is used as no path at all.
+TEST_F(ActionRequests, PageTextWithANulIsNoPath) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::u16string kind, text;
+    std::optional<std::string> box;
+  };
+  const Case cases[] = {
+      {"resource with a tail", u"2", u"file:///C:/Books/B1/files/intro.pdf\0.exe"s, "Resource does not exist."},
+      {"resource ending in a NUL", u"2", u"C:/Books/B1/files/intro.pdf\0"s, "Resource does not exist."},
+      {"shell-opened text", u"3", u"C:/Books/B1/files/intro.pdf\0 more"s, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    sim::AddFile("C:\\Books\\B1\\files\\intro.pdf", "%PDF");
+    Leave(1, c.kind, c.text);
+    Tick();
+    EXPECT_TRUE(sim::ShellExecutions().empty());
+    const auto boxes = sim::MessageBoxes();
+    ASSERT_EQ(c.box ? 1u : 0u, boxes.size());
+    if (c.box) {
+      EXPECT_EQ(*c.box, boxes[0].text);
+    }
+    EXPECT_TRUE(TimerEnabled());
+  }
+}
+
 TEST_F(ActionRequests, NoTickWhileTheResourceBoxIsUp) {
   int ticks = -1;
   sim::OnMessageBox([&](const sim::MessageBoxRecord&) {
@@ -328,6 +360,51 @@ TEST_F(FileImport, NonAsciiNamesAreStoredUnderTheirDigest) {
   }
 }
 
+// Best fit would turn full-width look-alikes into "\\", "/" and "." and the stored name into a
+// path that climbs out of the data folder, here onto the book's own script.
+TEST_F(FileImport, LookAlikeSeparatorsNeverLeaveTheDataFolder) {
+  const std::u16string climbs[] = {
+      u"C:\\Pictures\\a.\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3Cfiles\uFF3Cprotocol\uFF0Ejs",
+      u"C:\\Pictures\\a.\uFF0F\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0F\uFF0E\uFF0E\uFF0Ffiles\uFF0Fprotocol\uFF0Ejs",
+  };
+  for (const auto& chosen : climbs) {
+    Restart();
+    sim::AddFile("C:\\Books\\B1\\files\\protocol.js", "SCRIPT");
+    // The simulated volume keeps ANSI names: the chosen file as it holds it.
+    sim::AddFile(sim::EncodeAnsi(chosen), "EVIL");
+    Choose(chosen);
+    Leave(2, u"1", u"file:///C:/Books/B1/files/", u"t");
+    Tick();
+    EXPECT_EQ("SCRIPT", sim::FileContent("C:\\Books\\B1\\files\\protocol.js"));
+    EXPECT_EQ((std::vector<std::string>{"C:\\Books\\B1\\files\\protocol.js"}), sim::ListTree("C:\\Books\\B1\\files"));
+    EXPECT_TRUE(sim::ListTree("C:\\Books\\B1\\resources\\_mydata_").empty());
+    EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
+  }
+}
+
+// The import folder comes from the page: a NUL in it would move the copy onto the file before
+// the NUL and drop the data folder and the stored name.
+TEST_F(FileImport, FolderWithANulShowsNoDialogAndAnswersFalse) {
+  using namespace std::string_literals;
+  const std::u16string folders[] = {
+      u"file:///C:/Victim/victim.txt\0/"s,
+      u"C:/Books/B1/files/\0"s,
+  };
+  for (const auto& folder : folders) {
+    Restart();
+    sim::AddFile("C:\\Pictures\\photo.jpg", "JPEG");
+    sim::AddFile("C:\\Victim\\victim.txt", "VICTIM");
+    Choose(kPhoto);
+    Leave(2, u"1", folder, u"t");
+    Tick();
+    EXPECT_TRUE(sim::OpenDialogs().empty());
+    EXPECT_EQ("VICTIM", sim::FileContent("C:\\Victim\\victim.txt"));
+    EXPECT_FALSE(sim::Exists("C:\\Books\\B1\\resources"));
+    EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
+    EXPECT_TRUE(TimerEnabled());
+  }
+}
+
 TEST_F(FileImport, FailedCopies) {
   // The data folder can't be made: no copy, the answer is false.
   sim::AddFile("C:\\Pictures\\photo.jpg", "JPEG");
@@ -339,13 +416,15 @@ TEST_F(FileImport, FailedCopies) {
   EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
   EXPECT_TRUE(sim::MessageBoxes().empty());
 
-  // The copy fails, but a file of that name is already there: the import counts as done.
+  // The copy fails while an earlier file of that name is there: the reader's new file is not
+  // in the folder, so the import has failed.
   sim::AddFile(kStoredPhoto, "OLD");
   sim::SetLocked(kStoredPhoto, true);
   Leave(2, u"1", u"C:/Books/B1/files/", u"t");
   Tick();
   EXPECT_EQ("OLD", sim::FileContent(kStoredPhoto));
-  EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"true\", \"photo.jpg\", 0, 0)", Statements().back());
+  EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
+  sim::SetLocked(kStoredPhoto, false);
 
   // The chosen file vanished before the copy.
   Choose(u"C:\\Pictures\\gone.jpg");

@@ -93,9 +93,11 @@ TEST_F(PrimeFlashStorageTest, WaitEndsByCaseAndTheChildIsEndedOnlyWhileItRuns) {
   }
 }
 
-// A pass searches the shared-objects tree only after a change below it, and at least every 10
-// passes in case a notification was lost; the outcomes stay those of a search on every pass.
-TEST_F(PrimeFlashStorageTest, APassSearchesOnlyAfterAChangeOrEveryTenPasses) {
+// A pass searches the shared-objects tree only after a change below it, besides the first pass
+// and a guard in case a notification was lost, which comes after 10 passes without a search,
+// then after 20, 40, ... (passes 1, 11, 31, 71, 151, 311 when nothing changes); a change brings
+// the gap back to 10. The outcomes stay those of a search on every pass.
+TEST_F(PrimeFlashStorageTest, APassSearchesAfterAChangeOrAtAGuardThatBacksOff) {
   const std::string elsewhere = kAppData + "\\Other\\localhost";
   struct Case {
     const char* label;
@@ -108,12 +110,15 @@ TEST_F(PrimeFlashStorageTest, APassSearchesOnlyAfterAChangeOrEveryTenPasses) {
     bool result;
   };
   const Case cases[] = {
-      {"nothing changes", true, -1, "", false, 600, 60 + 1, false},
+      {"nothing changes", true, -1, "", false, 600, 6 + 1, false},
       {"the folder appears", true, 5, kStorage, false, 5, 2 + 1, true},
       {"the folder appears, its notification lost", true, 5, kStorage, true, 11, 2 + 1, true},
-      {"the folder appears in the last pass", true, 600, kStorage, false, 600, 61 + 1, true},
-      {"another folder below the tree", true, 5, kSharedObjects + "\\X\\other", false, 600, 61 + 1, false},
-      {"a folder outside the tree", true, 5, elsewhere, false, 600, 60 + 1, false},
+      {"it appears in pass 20, its notification lost", true, 20, kStorage, true, 31, 3 + 1, true},
+      {"it appears in pass 100, its notification lost", true, 100, kStorage, true, 151, 5 + 1, true},
+      {"the folder appears in the last pass", true, 600, kStorage, false, 600, 7 + 1, true},
+      // Searches in passes 1, 5, 15, 35, 75, 155 and 315.
+      {"another folder below the tree", true, 5, kSharedObjects + "\\X\\other", false, 600, 7 + 1, false},
+      {"a folder outside the tree", true, 5, elsewhere, false, 600, 6 + 1, false},
       {"no tree yet: the whole path appears", false, 7, kStorage, false, 7, 2 + 1, true},
       {"no tree yet: it appears with its notification lost", false, 7, kStorage, true, 11, 2 + 1, true},
   };

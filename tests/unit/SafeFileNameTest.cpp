@@ -1,6 +1,7 @@
 // Stored names of imported files, and the other rules of the file import.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "bridge/FileImport.h"
@@ -29,6 +30,44 @@ TEST(SafeFileName, Table) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.stored, SafeFileName(c.path));
+  }
+}
+
+// A stored name must land directly in the data folder.
+TEST(FileImportRules, PlainFileNames) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"photo.jpg", true}, {"photo", true}, {".hidden", true}, {"a..b", true}, {"...", true},
+      {"", false}, {".", false}, {"..", false},
+      {"a\\b.jpg", false}, {"a/b.jpg", false}, {"c:b.jpg", false}, {"\\", false}, {"photo.jpg\\", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.plain, IsPlainFileName(c.name)) << c.name;
+}
+
+// The stored name is narrowed without best fit: look-alikes of separators and dots become the
+// default character, so that the name stays one plain name.
+TEST(FileImportRules, StoredNames) {
+  struct Case {
+    const char* name;
+    std::u16string chosen;
+    std::optional<std::string> stored;
+  };
+  const Case cases[] = {
+      {"ASCII", u"C:\\Pictures\\photo.jpg", "photo.jpg"},
+      {"non-ASCII", u"C:\\Pictures\\caf\u00E9.jpg", "4bccca3c60322f6f4e39dd2520e51f31.jpg"},
+      {"look-alikes in the extension", u"C:\\P\\a.\uFF3C\uFF0E\uFF0E\uFF0Fx\uFF1Ay",
+       "dac770ef9ef6b2a371d25e9b86978074.????x?y"},
+      {"look-alike extension only", u"C:\\P\\a.\uFF4A\uFF50\uFF47", "73d0eaff980eb8953d373c28c5dba060.???"},
+      {"slash in an ASCII name", u"C:\\P\\a/b.jpg", std::nullopt},
+      {"dot-dot name", u"C:\\P\\..", std::nullopt},
+      {"folder only", u"C:\\P\\", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.stored, StoredFileName(c.chosen));
   }
 }
 

@@ -34,3 +34,29 @@ TEST(Unicode, AnsiRoundTrip) {
   EXPECT_EQ(WideToAnsi(u"caf\u00e9 \u20ac"), "caf\xE9 \x80");
   EXPECT_EQ(WideToAnsi(u""), "");
 }
+
+// Windows' best fit for code page 1252 turns full-width forms into their ASCII look-alikes; the
+// no-best-fit narrowing puts the default character there instead. Both are the system's own.
+TEST(Unicode, NarrowingWithAndWithoutBestFit) {
+  struct Case {
+    const char* name;
+    std::u16string wide;
+    std::string bestFit, exact;
+  };
+  const Case cases[] = {
+      {"full-width backslash", u"\uFF3C", "\\", "?"},
+      {"full-width full stop", u"\uFF0E", ".", "?"},
+      {"full-width slash", u"\uFF0F", "/", "?"},
+      {"full-width colon", u"\uFF1A", ":", "?"},
+      {"full-width letter", u"\uFF21", "A", "?"},
+      {"in a name", u"a\uFF0E\uFF0E\uFF3Cb", "a..\\b", "a???b"},
+      {"code page characters stay", u"caf\u00e9 \u20ac", "caf\xE9 \x80", "caf\xE9 \x80"},
+      {"no look-alike", u"\u4e2d", "?", "?"},
+      {"a NUL stays", std::u16string(u"a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WideToAnsi(c.wide), c.bestFit);
+    EXPECT_EQ(WideToAnsiNoBestFit(c.wide), c.exact);
+  }
+}
