@@ -218,6 +218,19 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   EXPECT_EQ(form->keys, (std::vector<Key>{{WM_KEYDOWN, VK_F5}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}}));
   EXPECT_EQ(form->RunUntil("window.keys", "\"39;\""), "\"39;\"");
   EXPECT_EQ(form->Run("location.search"), "\"?pn=4\"") << "F5 did not reload";
+  // With Ctrl held, reload, print and zoom stay off the page; other shortcuts reach it.
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(state);
+  const std::vector<platform::WPARAM> shortcuts = {'R', 'P', VK_OEM_PLUS, '0', 'A'};
+  for (const auto key : shortcuts) ::PostMessageW(page, WM_KEYDOWN, key, 1);
+  PumpUntil([&] { return form->keys.size() >= 3 + shortcuts.size(); }, 10s);
+  state[VK_CONTROL] = 0;
+  ::SetKeyboardState(state);
+  ASSERT_EQ(form->keys.size(), 3 + shortcuts.size());
+  for (size_t i = 0; i < shortcuts.size(); ++i) EXPECT_EQ(form->keys[3 + i].second, shortcuts[i]);
+  EXPECT_EQ(form->RunUntil("window.keys", "\"39;65;\""), "\"39;65;\"");
 
   // The page's window follows the form's size; the focus goes into it.
   form->SetClientSize(500, 300);
