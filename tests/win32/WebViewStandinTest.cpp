@@ -231,6 +231,13 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   ASSERT_EQ(form->keys.size(), 3 + shortcuts.size());
   for (size_t i = 0; i < shortcuts.size(); ++i) EXPECT_EQ(form->keys[3 + i].second, shortcuts[i]);
   EXPECT_EQ(form->RunUntil("window.keys", "\"39;65;\""), "\"39;65;\"");
+  // Alt+Left (back) stays off the page; Left alone reaches it.
+  ::PostMessageW(page, WM_SYSKEYDOWN, VK_LEFT, 0x214B0001);
+  ::PostMessageW(page, WM_KEYDOWN, VK_LEFT, 0x014B0001);
+  PumpUntil([&] { return form->keys.size() >= 5 + shortcuts.size(); }, 10s);
+  ASSERT_EQ(form->keys.size(), 5 + shortcuts.size());
+  EXPECT_EQ(form->keys[3 + shortcuts.size()], (Key{WM_SYSKEYDOWN, VK_LEFT}));
+  EXPECT_EQ(form->RunUntil("window.keys", "\"39;65;37;\""), "\"39;65;37;\"");
 
   // The page's window follows the form's size; the focus goes into it.
   form->SetClientSize(500, 300);
