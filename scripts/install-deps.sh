@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (run as root); installs nothing that is there.
 set -euo pipefail
-# Helpers may install at the same time: one apt at a time.
-exec 9>/tmp/pwv-apt.lock
-flock 9
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -21,9 +18,11 @@ elif ! have wine32:i386; then
 fi
 
 if [ ${#need[@]} -gt 0 ]; then
+  # Others may install at the same time: one apt at a time.
+  exec 9>/tmp/pwv-apt.lock
+  flock 9
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  # One apt at a time on a shared machine.
-  flock /tmp/pwv-apt.lock apt-get update -qq
-  flock /tmp/pwv-apt.lock apt-get install -y -qq "${need[@]}" >/dev/null
+  apt-get update -qq
+  apt-get install -y -qq "${need[@]}" >/dev/null
 fi

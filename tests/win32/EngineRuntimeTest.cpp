@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,17 @@ TEST_F(EngineViews, NoRuntimeFailsLaterAndScriptsAnswerInOrder) {
   ASSERT_TRUE(PumpUntil([&] { return !form->failures.empty() && answers.size() == 2; }));
   EXPECT_EQ(form->failures[0].kind, platform::WebViewFailure::Creation);
   EXPECT_EQ(answers, (std::vector<std::string>{"first failed", "second failed"}));
+}
+
+TEST_F(EngineViews, AnEventsErrorIsReportedAfterItsHandler) {
+  ASSERT_EQ(Describe(platform::FindEngineRuntime(testsupport::ScratchFolder())), "nothing");
+  uitest::DialogWatcher watcher;
+  auto form = platform::CreateForm<ViewForm>(Settings());
+  form->view->OnFailure = [](platform::WebViewFailure, platform::HRESULT) {
+    throw std::runtime_error("The book can't open.");
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !watcher.Seen().empty(); }));
+  EXPECT_EQ(watcher.Seen()[0].text, "The book can't open.");
 }
 
 TEST_F(EngineViews, NothingAnswersAfterClose) {

@@ -118,9 +118,8 @@ TEST(SystemDpi, WindowDpiIsTheScreensForAnAwareProcess) {
   ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_ALL_ACCESS, &desktop), ERROR_SUCCESS);
   DWORD saved = 0;
   DWORD size = sizeof saved;
-  const bool hadValue =
-      ::RegQueryValueExA(desktop, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&saved), &size) ==
-      ERROR_SUCCESS;
+  const bool hadValue = ::RegQueryValueExA(desktop, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&saved),
+                                           &size) == ERROR_SUCCESS;
   const DWORD dpi = 144;
   ::RegSetValueExA(desktop, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
   const DWORD aware = RunChild(ThisProgram(), "engine_window_dpi");

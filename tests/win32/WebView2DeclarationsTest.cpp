@@ -58,7 +58,7 @@ TEST(WebView2Declarations, SlotsFollowTheIdl) {
       PWV_SLOT(ICoreWebView2, add_NewWindowRequested, 41),
       PWV_SLOT(ICoreWebView2, remove_NewWindowRequested, 42),
       PWV_SLOT(ICoreWebView2, remove_WindowCloseRequested, 57),  // the last
-      PWV_SLOT(ICoreWebView2_2, get_Environment, 64),             // the last of _2
+      PWV_SLOT(ICoreWebView2_2, get_Environment, 64),            // the last of _2
       PWV_SLOT(ICoreWebView2_3, SetVirtualHostNameToFolderMapping, 68),
       PWV_SLOT(ICoreWebView2_3, ClearVirtualHostNameToFolderMapping, 69),  // the last of _3
       PWV_SLOT(ICoreWebView2Controller, put_IsVisible, 1),
@@ -145,8 +145,7 @@ TEST(WebView2Declarations, IidsFollowTheIdl) {
       {"ICoreWebView2ExecuteScriptCompletedHandler", IID_ICoreWebView2ExecuteScriptCompletedHandler,
        "{49511172-CC67-4BCA-9923-137112F4C4CC}"},
       {"ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler",
-       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
-       "{B99369F3-9B11-47B5-BC6F-8E7895FCEA17}"},
+       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, "{B99369F3-9B11-47B5-BC6F-8E7895FCEA17}"},
       {"ICoreWebView2NavigationStartingEventHandler", IID_ICoreWebView2NavigationStartingEventHandler,
        "{9ADBE429-F36D-432B-9DDC-F8881FBD76E3}"},
       {"ICoreWebView2NavigationCompletedEventHandler", IID_ICoreWebView2NavigationCompletedEventHandler,

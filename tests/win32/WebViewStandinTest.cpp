@@ -207,7 +207,8 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   EXPECT_EQ(form->external[1], "https://example.org/new");
 
   // Keys in the page: the host hears of them; the browser's own (F5) never reach the page.
-  const HWND page = ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
   ASSERT_TRUE(page);
   ::PostMessageW(page, WM_KEYDOWN, VK_F5, 0x003F0001);
   ::PostMessageW(page, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
@@ -217,6 +218,26 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   EXPECT_EQ(form->keys, (std::vector<Key>{{WM_KEYDOWN, VK_F5}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}}));
   EXPECT_EQ(form->RunUntil("window.keys", "\"39;\""), "\"39;\"");
   EXPECT_EQ(form->Run("location.search"), "\"?pn=4\"") << "F5 did not reload";
+  // With Ctrl held, reload, print and zoom stay off the page; other shortcuts reach it.
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(state);
+  const std::vector<platform::WPARAM> shortcuts = {'R', 'P', VK_OEM_PLUS, '0', 'A'};
+  for (const auto key : shortcuts) ::PostMessageW(page, WM_KEYDOWN, key, 1);
+  PumpUntil([&] { return form->keys.size() >= 3 + shortcuts.size(); }, 10s);
+  state[VK_CONTROL] = 0;
+  ::SetKeyboardState(state);
+  ASSERT_EQ(form->keys.size(), 3 + shortcuts.size());
+  for (size_t i = 0; i < shortcuts.size(); ++i) EXPECT_EQ(form->keys[3 + i].second, shortcuts[i]);
+  EXPECT_EQ(form->RunUntil("window.keys", "\"39;65;\""), "\"39;65;\"");
+  // Alt+Left (back) stays off the page; Left alone reaches it.
+  ::PostMessageW(page, WM_SYSKEYDOWN, VK_LEFT, 0x214B0001);
+  ::PostMessageW(page, WM_KEYDOWN, VK_LEFT, 0x014B0001);
+  PumpUntil([&] { return form->keys.size() >= 5 + shortcuts.size(); }, 10s);
+  ASSERT_EQ(form->keys.size(), 5 + shortcuts.size());
+  EXPECT_EQ(form->keys[3 + shortcuts.size()], (Key{WM_SYSKEYDOWN, VK_LEFT}));
+  EXPECT_EQ(form->RunUntil("window.keys", "\"39;65;37;\""), "\"39;65;37;\"");
 
   // The page's window follows the form's size; the focus goes into it.
   form->SetClientSize(500, 300);
@@ -259,6 +280,13 @@ TEST_F(WebViewStandin, TwoViewsShareTheEnvironment) {
   auto book = platform::CreateForm<BookForm>(Settings());
   auto board = platform::CreateForm<BookForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return book->ready > 0 && board->ready > 0; }));
+  // Made while their forms were hidden, shown with them.
+  book->Show();
+  uitest::PumpFor(100ms);
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(book->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(::IsWindowVisible(page));
   book->Run("window.mine = 'book'");
   EXPECT_EQ(board->Run("typeof window.mine"), "\"undefined\"");
   EXPECT_EQ(book->Run("window.mine"), "\"book\"");
@@ -271,8 +299,8 @@ TEST_F(WebViewStandin, InstalledRuntimeFromTheRegistry) {
   const std::string runtime = testsupport::ScratchFolder() + "120.0.2210.91";
   Copy(FromLinux(PWV_STANDIN_WEBVIEW2_RUNTIME), runtime + "\\EBWebView\\x86\\EmbeddedBrowserWebView.dll");
   HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kClientState, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &key, nullptr),
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kClientState, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr,
+                              &key, nullptr),
             ERROR_SUCCESS);
   const std::wstring value(runtime.begin(), runtime.end());
   ::RegSetValueExW(key, L"EBWebView", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
