@@ -1,14 +1,16 @@
 # Sourced by run-sample.sh and take-screenshots.sh (from the source folder): builds the launcher
 # and the test stand-ins, lays the sample book out beside the launcher in build/sample-book/ and
 # prepares a Wine prefix of its own (build/sample-wineprefix) in which the stand-ins are
-# registered. Sets and exports: book, WINEPREFIX, WINEARCH, WINEDEBUG, standins (the one-line
-# note that says so).
+# registered, the stand-in WebView2 runtime among them. Sets and exports: book, WINEPREFIX,
+# WINEARCH, WINEDEBUG, standins and engine_note (one-line notes that say so); defines start_relay
+# and stop_relay for the engine road's runs.
 bash scripts/install-deps.sh
 
 # Only these programs are built; the test programs stay configured for scripts/test.sh. The
 # stand-ins are test fixtures, configured with the tests.
 cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player standin_browser pwv_fixture_calc
+cmake --build --preset win32 -j "$(nproc)" --target pagewickvantro standin_player standin_browser pwv_fixture_calc \
+  standin_EmbeddedBrowserWebView
 
 book=build/sample-book
 rm -rf "$book"
@@ -45,6 +47,19 @@ wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
 # Nor a calculator: the fixture Calc.exe (window class "CalcFrame") stands in, in the system folder
 # from which the launcher starts it.
 cp build/win32/tests/companions/Calc.exe "$WINEPREFIX/drive_c/windows/system32/Calc.exe"
+# Nor a WebView2 runtime: the stand-in one (tests/fixtures/standin-webview2: Chromium through a
+# Node relay) installed in this prefix as the field's runtime is found, through its registry value.
+bash tests/fixtures/standin-webview2/install-runtime.sh \
+  build/win32/tests/standin-webview2/EmbeddedBrowserWebView/EmbeddedBrowserWebView.dll
+engine_note="Note: stand-ins are set up in $WINEPREFIX so that the book can be tried under Wine on the engine road: the WebView2 runtime (Chromium through a Node relay; the view shows the page as Chromium renders it, the movies play in the emulator laid out beside the launcher) and Calc.exe; --player takes the player's road with the stand-in browser and player controls."
 standins="Note: stand-ins are registered in $WINEPREFIX so that the book can be tried under Wine: the browser control (a plain view of the page: its title, working buttons and status line), the player control (shows the movie's path, plays nothing) and Calc.exe; on Windows the book runs with the real ones."
 # Let this Wine session end, so that the run that follows starts one that sees the display's size.
 wineserver -w
+
+# The stand-in runtime's relay for one run (its own Chromium profile per user data folder).
+relay_state="$PWD/build/sample-relay"
+start_relay() {
+  bash tests/fixtures/standin-webview2/relay.sh start "$relay_state"
+  export PWV_STANDIN_RELAY="Z:$relay_state/relay.port"
+}
+stop_relay() { bash tests/fixtures/standin-webview2/relay.sh stop "$relay_state"; }

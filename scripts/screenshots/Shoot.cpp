@@ -2,6 +2,9 @@
 // whiteboard (system command 1527), the About window (1526), and the whole screen with Notepad
 // and the whiteboard opened from the page's buttons in the stand-in browser's view, each saved
 // as a 24-bit BMP in the given folder. Usage: shoot.exe FOLDER
+// With --engine (the engine road: the stand-in WebView2 runtime's view of the page), once the
+// views have painted: the launcher window with the movie's counter, the whiteboard playing through
+// the emulator and the About window naming the engine, as engine-*.bmp.
 #include <windows.h>
 
 #include <cstdio>
@@ -150,6 +153,74 @@ bool SampleRun(HWND launcher, const std::string& path) {
   return Save(::GetDesktopWindow(), path);
 }
 
+BOOL CALLBACK FindView(HWND child, LPARAM param) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(child, name, 64);
+  if (std::wstring(name) != L"PwvStandinWebView" || !::IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = child;
+  return FALSE;
+}
+
+// A sum over the view's pixels on the screen, and whether they are all one colour.
+unsigned long long ViewPixels(HWND view, bool& uniform) {
+  RECT r{};
+  ::GetWindowRect(view, &r);
+  const HDC screen = ::GetDC(nullptr);
+  unsigned long long sum = 0;
+  uniform = true;
+  const COLORREF first = ::GetPixel(screen, r.left + 1, r.top + 1);
+  for (int y = r.top; y < r.bottom; y += 7)
+    for (int x = r.left; x < r.right; x += 7) {
+      const COLORREF c = ::GetPixel(screen, x, y);
+      sum = sum * 31 + c;
+      uniform = uniform && c == first;
+    }
+  ::ReleaseDC(nullptr, screen);
+  return sum;
+}
+
+// Waits until the engine's view inside the window shows a page that has stopped changing for a
+// second (the emulator has drawn its movie), or, for a movie that keeps moving, has shown
+// something for three seconds; false after 30 s.
+bool WaitForPaintedView(HWND window) {
+  HWND view = nullptr;
+  unsigned long long last = 0;
+  int stable = 0, shown = 0;
+  for (int i = 0; i < 120; ++i, ::Sleep(250)) {
+    if (!view) ::EnumChildWindows(window, FindView, reinterpret_cast<LPARAM>(&view));
+    if (!view) continue;
+    bool uniform = true;
+    const unsigned long long now = ViewPixels(view, uniform);
+    stable = !uniform && now == last ? stable + 1 : 0;
+    shown = uniform ? 0 : shown + 1;
+    last = now;
+    if (stable >= 4 || shown >= 12) return true;
+  }
+  std::puts(view ? "the view did not settle" : "no view of the engine");
+  return false;
+}
+
+int EngineShots(HWND launcher, const std::string& folder) {
+  int failures = WaitForPaintedView(launcher) && Save(launcher, folder + "\\engine-launcher.bmp") ? 0 : 1;
+  ::PostMessageW(launcher, WM_SYSCOMMAND, 1527, 0);
+  if (const HWND board = WaitForWindow(L"White Board")) {
+    failures += WaitForPaintedView(board) && Save(board, folder + "\\engine-whiteboard.bmp") ? 0 : 1;
+    ::PostMessageW(board, WM_CLOSE, 0, 0);
+  } else {
+    ++failures;
+  }
+  ::PostMessageW(launcher, WM_SYSCOMMAND, 1526, 0);
+  if (const HWND about = WaitForWindow(L"About Pagewick Vantro Viewer")) {
+    failures += Save(about, folder + "\\engine-about.bmp") ? 0 : 1;
+    ::PostMessageW(about, WM_KEYDOWN, VK_ESCAPE, 0);
+  } else {
+    ++failures;
+  }
+  ::Sleep(500);
+  ::PostMessageW(launcher, WM_CLOSE, 0, 0);
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +231,7 @@ int main(int argc, char** argv) {
     std::puts("no launcher window");
     return 1;
   }
+  if (argc > 2 && std::string(argv[2]) == "--engine") return EngineShots(launcher, folder) == 0 ? 0 : 1;
   int failures = Save(launcher, folder + "\\launcher.bmp") ? 0 : 1;
 
   ::PostMessageW(launcher, WM_SYSCOMMAND, 1527, 0);
