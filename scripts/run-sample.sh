@@ -17,6 +17,8 @@ else
   echo "$engine_note"
   start_relay
   trap stop_relay EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 fi
 
 run() { if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi; }
