@@ -8,8 +8,9 @@ flock 9
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev nlohmann-json3-dev nodejs \
-         g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth; do
+for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
+         g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth \
+         nlohmann-json3-dev chromium nodejs npm; do
   have "$p" || need+=("$p")
 done
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -22,6 +23,7 @@ fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${need[@]}" >/dev/null
+  # One apt at a time on a shared machine.
+  flock /tmp/pwv-apt.lock apt-get update -qq
+  flock /tmp/pwv-apt.lock apt-get install -y -qq "${need[@]}" >/dev/null
 fi

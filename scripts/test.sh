@@ -10,6 +10,8 @@ cmake --preset host -DPWV_SANITIZE="${PWV_SANITIZE:-OFF}" -DPWV_BUILD_TESTS=ON >
 cmake --build --preset host -j "$jobs"
 ctest --preset host
 
+# The pinned packages of the stand-in WebView2 runtime's relay (npm ci when its lock changed).
+bash tests/fixtures/standin-webview2/relay.sh install
 cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
 # The release zip from this build: a path that moved breaks the build here.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -393,14 +394,19 @@ TEST_F(FlashStorageOnDisk, RestoreAndSaveRoundTrip) {
 
 // --- Priming with this program as the internal-use instance ----------------------------------
 
-// Processes started by this one that still run.
+// Copies of this program started by this one that still run. Only this program's image counts:
+// Wine reuses process ids, so a system process (explorer.exe) whose parent ended may name this
+// process as its parent.
 int RunningChildren() {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const char* self = ::strrchr(path, '\\') ? ::strrchr(path, '\\') + 1 : path;
   int count = 0;
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL ok = ::Process32First(snapshot, &entry); ok; ok = ::Process32Next(snapshot, &entry))
-    if (entry.th32ParentProcessID == ::GetCurrentProcessId()) ++count;
+    if (entry.th32ParentProcessID == ::GetCurrentProcessId() && ::lstrcmpiA(entry.szExeFile, self) == 0) ++count;
   ::CloseHandle(snapshot);
   return count;
 }
