@@ -23,7 +23,6 @@ fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  # One apt at a time on a shared machine.
-  flock /tmp/pwv-apt.lock apt-get update -qq
-  flock /tmp/pwv-apt.lock apt-get install -y -qq "${need[@]}" >/dev/null
+  apt-get update -qq
+  apt-get install -y -qq "${need[@]}" >/dev/null
 fi
