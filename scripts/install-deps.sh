@@ -8,9 +8,11 @@ flock 9
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
+# npm is not asked for by name: some Node.js packages bring it and refuse Debian's (scripts/npm-package.sh
+# installs it where it is missing).
 for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth \
-         nlohmann-json3-dev chromium nodejs npm; do
+         nlohmann-json3-dev chromium nodejs; do
   have "$p" || need+=("$p")
 done
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
