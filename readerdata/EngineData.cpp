@@ -1,6 +1,8 @@
 // The reader's data on the engine's road: the engine's folders, the record, the restore script.
 #include "readerdata/EngineData.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "config/Paths.h"
@@ -17,6 +19,7 @@ namespace readerdata {
 namespace {
 
 constexpr char kCustomizedTail[] = "\\Customized";
+constexpr char kSeenSuffix[] = ".seen";
 
 // "...\QuiroSys\PWVantroViewer" on the base the Customized folder was found on.
 std::string ViewerFolder() {
@@ -32,15 +35,18 @@ std::string Literal(const std::string& utf8) {
 }
 
 // The forms in which the engine holds what was recorded: the bytes themselves and, after the page
-// was left, the emulator's own rewrite of them.
-nlohmann::json RecordedForms(const std::optional<std::string>& record) {
+// was left, the emulator's own rewrite of them, predicted and as a save saw it.
+nlohmann::json RecordedForms(const std::string& bookId, const std::string& fileName) {
   nlohmann::json forms = nlohmann::json::array();
+  const auto record = LoadRecord(bookId, fileName);
   if (!record) return forms;
-  forms.push_back(EncodeBase64(*record));
-  if (const auto file = ReadSol(*record)) {
-    const std::string rewritten = WriteSol(LossyForm(*file));
-    if (rewritten != *record) forms.push_back(EncodeBase64(rewritten));
-  }
+  auto add = [&forms](const std::string& bytes) {
+    const std::string text = EncodeBase64(bytes);
+    if (std::find(forms.begin(), forms.end(), text) == forms.end()) forms.push_back(text);
+  };
+  add(*record);
+  if (const auto file = ReadSol(*record)) add(WriteSol(LossyForm(*file)));
+  if (const auto seen = LoadSeenForm(bookId, fileName)) add(*seen);
   return forms;
 }
 
@@ -105,7 +111,17 @@ bool SaveRecord(const std::string& bookId, const std::string& fileName, const st
   const std::string path = IncludeTrailingBackslash(folder) + fileName;
   if (LoadStoredFile(path) == bytes) return true;
   ForceDirectories(folder);
+  platform::DeleteFileA(path + kSeenSuffix);
   return platform::SaveMemoryToFile(path, bytes);
+}
+
+std::optional<std::string> LoadSeenForm(const std::string& bookId, const std::string& fileName) {
+  return LoadStoredFile(IncludeTrailingBackslash(GetEngineRecordFolder(bookId)) + fileName + kSeenSuffix);
+}
+
+void SaveSeenForm(const std::string& bookId, const std::string& fileName, const std::string& bytes) {
+  const std::string path = IncludeTrailingBackslash(GetEngineRecordFolder(bookId)) + fileName + kSeenSuffix;
+  if (LoadStoredFile(path) != bytes) platform::SaveMemoryToFile(path, bytes);
 }
 
 }  // namespace readerdata
@@ -126,7 +142,7 @@ TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::st
     const auto name = EngineObjectName(fileName);
     if (!bytes || !name) continue;
     TEngineItem item{std::string(kEngineLocalHost) + "//" + *name, EncodeBase64(*bytes)};
-    items.push_back({{"name", *name}, {"value", item.value}, {"recorded", RecordedForms(LoadRecord(bookId, fileName))}});
+    items.push_back({{"name", *name}, {"value", item.value}, {"recorded", RecordedForms(bookId, fileName)}});
     restore.items.push_back(std::move(item));
   }
   if (restore.items.empty()) return restore;

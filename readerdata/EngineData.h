@@ -22,26 +22,28 @@ std::string GetEngineDataFolder();
 
 // The record of one book identity: the application-data base of the Customized folder, then
 // "\QuiroSys\PWVantroViewer\EngineRecords\<bookid>"; it holds "<name>.sol" for each object, the
-// bytes last restored or saved (the player's format, as the stores hold them).
+// bytes last restored or saved (the player's format, as the stores hold them), and
+// "<name>.sol.seen", the engine's own bytes for the same values where they were not predicted.
 std::string GetEngineRecordFolder(const std::string& bookId);
 
 // What the opening restores: the stored copies chosen by the usual rules of the two stores, each
 // as an item, and the page script that writes them into local storage once per opening, before
 // the page's own scripts run (a session flag keeps a reload from restoring again). The script
 // leaves an engine item alone when it differs from the record (it is newer); otherwise the stored
-// copy wins. Nothing for an identity that cannot name a folder.
-struct TEngineRestore {
-  std::vector<TEngineItem> items;
-  std::string script;  // plain ASCII page script
-};
+// copy wins. Nothing for an identity that cannot name a folder, or an empty one.
 //
 // The script uses the session storage item "pwv-restored" (set once it has restored) and writes
 // the keys "<host>//<name>", the host being that of the page (as the emulator keys the objects of
 // a movie from the page's own host; "localhost" for a file address). It does nothing in a frame
 // or in a document without a host. It writes an item when the engine has none of that key, or
-// when the engine's item is one of the recorded forms (the recorded bytes, or those bytes as the
-// emulator writes them back: see Amf0Values.h); any other engine item is newer and stays. The
+// when the engine's item is one of the recorded forms (the recorded bytes, those bytes as the
+// emulator writes them back (see Amf0Values.h), or the seen form); any other engine item is
+// newer and stays. The
 // items' keys use "localhost". The script is empty when there is nothing to restore.
+struct TEngineRestore {
+  std::vector<TEngineItem> items;
+  std::string script;  // plain ASCII page script
+};
 TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::string& bookId);
 
 // Records items as restored or saved (called once the first navigation completed, for the items
@@ -55,7 +57,8 @@ std::string EngineSaveScript(const std::string& bookId);
 
 // The save at close: the engine's answer to EngineSaveScript (its JSON text) written as
 // "<name>.sol" to the per-book Customized folder and the book data folder under the rules of the
-// player's road (the writability probe, nothing deleted); a target that already holds the same
+// player's road (the writability probe of the book data folder, made here, and nothing deleted);
+// a target that already holds the same
 // bytes is left alone with its age, and so are the stored files when the engine's object differs
 // from the restored file only by the emulator's own losses of form. Records what was saved.
 // Returns false (and writes nothing) when the answer can't be read (json is the engine's answer

@@ -23,6 +23,7 @@ struct TakenItem {
 struct SaveForm {
   std::string bytes;
   bool unchanged = false;
+  bool unpredicted = false;  // unchanged, yet not in a form the next opening would know
 };
 
 SaveForm ChooseForm(const std::optional<std::string>& known, const std::string& engine) {
@@ -32,7 +33,7 @@ SaveForm ChooseForm(const std::optional<std::string>& known, const std::string& 
   const auto now = ReadSol(engine);
   // A file this reader can't take apart (AMF3, damaged) is stored as the engine holds it.
   if (!before || !now) return {engine, false};
-  if (SameValues(*before, *now, true)) return {*known, true};
+  if (SameValues(*before, *now, true)) return {*known, true, WriteSol(LossyForm(*before)) != engine};
   return {WriteSol(KeepStoredForms(*before, *now)), false};
 }
 
@@ -79,7 +80,10 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
     const SaveForm form = ChooseForm(known, item.bytes);
     const bool customized = Store(perBook, item.fileName, form);
     const bool data = Store(dataFolder, item.fileName, form);
-    if (customized && data) SaveRecord(bookId, item.fileName, form.bytes);
+    if (!customized || !data) continue;
+    SaveRecord(bookId, item.fileName, form.bytes);
+    // Unchanged, yet in other bytes: how the engine holds the record, known to the next opening.
+    if (form.unpredicted) SaveSeenForm(bookId, item.fileName, item.bytes);
   }
   return true;
 }

@@ -28,7 +28,14 @@ std::optional<std::string> LoadStoredFile(const std::string& path);
 
 // The record's bytes for a stored file name; nothing without a record.
 std::optional<std::string> LoadRecord(const std::string& bookId, const std::string& fileName);
-// Writes the record's bytes; false when they could not be written.
+// Writes the record's bytes; false when they could not be written. New bytes drop the engine
+// form seen for the old ones.
 bool SaveRecord(const std::string& bookId, const std::string& fileName, const std::string& bytes);
+
+// The engine's own bytes for the recorded object, as a save found them holding the record's
+// values ("<name>.sol.seen" beside the record): the emulator's rewrite, where it differs from what
+// LossyForm predicts, is then known at the next opening.
+std::optional<std::string> LoadSeenForm(const std::string& bookId, const std::string& fileName);
+void SaveSeenForm(const std::string& bookId, const std::string& fileName, const std::string& bytes);
 
 }  // namespace readerdata

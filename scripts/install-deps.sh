@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian (run as root); installs nothing that is there.
 set -euo pipefail
-# Helpers may install at the same time: one apt at a time.
-exec 9>/tmp/pwv-apt.lock
-flock 9
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-# npm is not asked for by name: some Node.js packages bring it and refuse Debian's (scripts/npm-package.sh
-# installs it where it is missing).
 for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth \
-         nlohmann-json3-dev chromium nodejs; do
+         nlohmann-json3-dev chromium; do
   have "$p" || need+=("$p")
 done
+# Node.js may come from elsewhere with its own npm (Debian's npm then conflicts): ask for the
+# commands, not the packages.
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   need+=("wine32:i386")
@@ -23,6 +22,9 @@ elif ! have wine32:i386; then
 fi
 
 if [ ${#need[@]} -gt 0 ]; then
+  # Others may install at the same time: one apt at a time.
+  exec 9>/tmp/pwv-apt.lock
+  flock 9
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

@@ -2,9 +2,6 @@
 # Installs what the fuzz preset needs on Debian (run as root): clang-16 with its fuzzer and
 # sanitizer run-times, and llvm-symbolizer for readable reports. Installs nothing that is there.
 set -euo pipefail
-# Helpers may install at the same time: one apt at a time.
-exec 9>/tmp/pwv-apt.lock
-flock 9
 
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -14,6 +11,9 @@ for p in cmake make clang-16 libclang-rt-16-dev llvm-16 libpugixml-dev libssl-de
 done
 
 if [ ${#need[@]} -gt 0 ]; then
+  # Others may install at the same time: one apt at a time.
+  exec 9>/tmp/pwv-apt.lock
+  flock 9
   echo "Installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

@@ -512,6 +512,7 @@ bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
     if (n->attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
       return Fail(ERROR_ACCESS_DENIED);
   } else {
+    if (InvalidName(parts->back())) return Fail(ERROR_INVALID_NAME);
     if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
     n = CreateChild(parent, parts->back(), false);
   }

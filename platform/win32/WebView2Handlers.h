@@ -49,7 +49,7 @@ public:
   }
 
 private:
-  ULONG references_ = 0;
+  ULONG references_ = 1;  // the maker's
   Function function_;
 };
 
@@ -73,9 +73,8 @@ using NavigationCompletedHandler =
 using NewWindowRequestedHandler =
     Handler<ICoreWebView2NewWindowRequestedEventHandler, IID_ICoreWebView2NewWindowRequestedEventHandler,
             ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>;
-using ProcessFailedHandler =
-    Handler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
-            ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
+using ProcessFailedHandler = Handler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
+                                     ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 using AcceleratorKeyPressedHandler =
     Handler<ICoreWebView2AcceleratorKeyPressedEventHandler, IID_ICoreWebView2AcceleratorKeyPressedEventHandler,
             ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*>;

@@ -70,8 +70,8 @@ std::optional<platform::EngineRuntime> FromLoaderDll(const std::string& programF
   const std::wstring path = folder + L"WebView2Loader.dll";
   if (!IsFile(path)) return std::nullopt;
   Library library(path);
-  const auto version = library.Function<GetAvailableCoreWebView2BrowserVersionStringFn>(
-      "GetAvailableCoreWebView2BrowserVersionString");
+  const auto version =
+      library.Function<GetAvailableCoreWebView2BrowserVersionStringFn>("GetAvailableCoreWebView2BrowserVersionString");
   const auto create =
       library.Function<CreateCoreWebView2EnvironmentWithOptionsFn>("CreateCoreWebView2EnvironmentWithOptions");
   if (!version || !create) return std::nullopt;
@@ -94,8 +94,7 @@ const std::vector<unsigned> kLeastVersion{86, 0, 616};
 // The "EBWebView" value of the runtime's client state key under root (the 32-bit view).
 std::wstring RuntimeFolder(HKEY root) {
   HKEY key = nullptr;
-  if (::RegOpenKeyExW(root, kClientStateKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
-    return {};
+  if (::RegOpenKeyExW(root, kClientStateKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return {};
   std::wstring value;
   DWORD type = 0;
   DWORD bytes = 0;
@@ -141,8 +140,8 @@ std::optional<platform::EngineRuntime> FromInstalledRuntime(HKEY root) {
   const std::wstring path = folder + L"\\EBWebView\\x86\\EmbeddedBrowserWebView.dll";
   if (!IsFile(path)) return std::nullopt;
   Library library(path);
-  const auto create = library.Function<CreateWebViewEnvironmentWithOptionsInternalFn>(
-      "CreateWebViewEnvironmentWithOptionsInternal");
+  const auto create =
+      library.Function<CreateWebViewEnvironmentWithOptionsInternalFn>("CreateWebViewEnvironmentWithOptionsInternal");
   if (!create) return std::nullopt;
   library.Keep();
   Chosen() = ChosenRuntime{nullptr, create};
@@ -166,7 +165,7 @@ std::optional<EngineRuntime> FindEngineRuntime(const std::string& programFolder)
 namespace platform::win32 {
 
 ::HRESULT CreateEngineEnvironment(const std::wstring& userDataFolder, ICoreWebView2EnvironmentOptions* options,
-                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+                                  ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   const auto& chosen = Chosen();
   if (!chosen) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   const wchar_t* folder = userDataFolder.empty() ? nullptr : userDataFolder.c_str();

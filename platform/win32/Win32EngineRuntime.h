@@ -13,7 +13,7 @@ namespace platform::win32 {
 // export). The handler is called later through the message loop, unless the call fails at once.
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no runtime has been found.
 ::HRESULT CreateEngineEnvironment(const std::wstring& userDataFolder,
-                                webview2::ICoreWebView2EnvironmentOptions* options,
-                                webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+                                  webview2::ICoreWebView2EnvironmentOptions* options,
+                                  webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
 }  // namespace platform::win32

@@ -18,8 +18,7 @@ constexpr wchar_t kTargetVersion[] = L"86.0.616.0";
 
 class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 public:
-  explicit EnvironmentOptions(std::wstring arguments)
-      : arguments_(std::move(arguments)), target_(kTargetVersion) {}
+  explicit EnvironmentOptions(std::wstring arguments) : arguments_(std::move(arguments)), target_(kTargetVersion) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -70,7 +69,7 @@ private:
     return S_OK;
   }
 
-  ULONG references_ = 0;
+  ULONG references_ = 1;  // the maker's
   std::wstring arguments_;
   std::wstring language_;
   std::wstring target_;

@@ -9,9 +9,9 @@ namespace platform {
 bool IsWindows10OrLater() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  const auto get = ntdll ? reinterpret_cast<RtlGetVersionFn>(
-                               reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-                         : nullptr;
+  const auto get =
+      ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
+            : nullptr;
   if (!get) return false;
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof info;

@@ -80,6 +80,12 @@ bool IsBrowserKey(UINT key, bool alt) {
   }
 }
 
+// The window message of a key event; 0 for a kind the IDL doesn't name.
+UINT KeyMessage(COREWEBVIEW2_KEY_EVENT_KIND kind) {
+  constexpr UINT kMessages[] = {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP};  // the enum's order
+  return kind >= 0 && kind < 4 ? kMessages[kind] : 0;
+}
+
 std::u16string TakeText(LPWSTR text) {
   std::u16string out = win32::FromW(text);
   ::CoTaskMemFree(text);
@@ -194,11 +200,13 @@ struct Core : std::enable_shared_from_this<Core> {
 
   void CreateController() {
     std::weak_ptr<Core> weak = weak_from_this();
-    const auto handler =
-        ControllerCompletedHandler::Make([weak](HRESULT result, ICoreWebView2Controller* created) {
-          if (const auto core = weak.lock(); core && !core->closed) core->ControllerCreated(result, created);
-          return S_OK;
-        });
+    const auto handler = ControllerCompletedHandler::Make([weak](HRESULT result, ICoreWebView2Controller* created) {
+      if (const auto core = weak.lock(); core && !core->closed)
+        core->ControllerCreated(result, created);
+      else if (SUCCEEDED(result) && created)
+        created->Close();  // the view went while its controller was being made
+      return S_OK;
+    });
     const HRESULT hr = environment->environment->CreateCoreWebView2Controller(host, handler.Get());
     if (FAILED(hr)) FailLater(WebViewFailure::Creation, hr);
   }
@@ -234,22 +242,22 @@ struct Core : std::enable_shared_from_this<Core> {
     }
 
     std::weak_ptr<Core> weak = weak_from_this();
-    const auto starting = NavigationStartingHandler::Make(
-        [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+    const auto starting =
+        NavigationStartingHandler::Make([weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
           if (const auto core = weak.lock(); core && !core->closed && args) core->NavigationStarting(*args);
           return S_OK;
         });
     if (FAILED(hr = webview->add_NavigationStarting(starting.Get(), &navigationStarting))) return hr;
     navigationStartingAdded = true;
-    const auto newWindowHandler = NewWindowRequestedHandler::Make(
-        [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+    const auto newWindowHandler =
+        NewWindowRequestedHandler::Make([weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
           if (const auto core = weak.lock(); core && !core->closed && args) core->NewWindowRequested(*args);
           return S_OK;
         });
     if (FAILED(hr = webview->add_NewWindowRequested(newWindowHandler.Get(), &newWindow))) return hr;
     newWindowAdded = true;
-    const auto completed = NavigationCompletedHandler::Make(
-        [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+    const auto completed =
+        NavigationCompletedHandler::Make([weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
           if (const auto core = weak.lock(); core && !core->closed && args) {
             BOOL success = FALSE;
             if (FAILED(args->get_IsSuccess(&success))) success = FALSE;
@@ -259,11 +267,10 @@ struct Core : std::enable_shared_from_this<Core> {
         });
     if (FAILED(hr = webview->add_NavigationCompleted(completed.Get(), &navigationCompleted))) return hr;
     navigationCompletedAdded = true;
-    const auto failed = ProcessFailedHandler::Make(
-        [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-          if (const auto core = weak.lock(); core && !core->closed && args) core->ProcessFailed(*args);
-          return S_OK;
-        });
+    const auto failed = ProcessFailedHandler::Make([weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+      if (const auto core = weak.lock(); core && !core->closed && args) core->ProcessFailed(*args);
+      return S_OK;
+    });
     if (FAILED(hr = webview->add_ProcessFailed(failed.Get(), &processFailed))) return hr;
     processFailedAdded = true;
     const auto keysHandler = AcceleratorKeyPressedHandler::Make(
@@ -277,7 +284,7 @@ struct Core : std::enable_shared_from_this<Core> {
     ::RECT bounds{};
     ::GetClientRect(host, &bounds);
     if (FAILED(hr = controller->put_Bounds(bounds))) return hr;
-    if (FAILED(hr = controller->put_IsVisible(::IsWindowVisible(host) ? TRUE : FALSE))) return hr;
+    if (FAILED(hr = controller->put_IsVisible(HostShown() ? TRUE : FALSE))) return hr;
 
     if (settings.documentCreatedScript.empty()) return NavigateToStart();
     // The navigation waits for the script to be in place, so that the first page runs it.
@@ -332,14 +339,8 @@ struct Core : std::enable_shared_from_this<Core> {
     if (FAILED(args.get_KeyEventKind(&kind)) || FAILED(args.get_VirtualKey(&key))) return;
     COREWEBVIEW2_PHYSICAL_KEY_STATUS status{};
     args.get_PhysicalKeyStatus(&status);
-    UINT message = WM_KEYDOWN;
-    switch (kind) {
-      case COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN: message = WM_KEYDOWN; break;
-      case COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP: message = WM_KEYUP; break;
-      case COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN: message = WM_SYSKEYDOWN; break;
-      case COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP: message = WM_SYSKEYUP; break;
-      default: return;
-    }
+    const UINT message = KeyMessage(kind);
+    if (message == 0) return;
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     const bool alt = status.IsMenuKeyDown || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
     if (down && IsBrowserKey(key, alt)) args.put_Handled(TRUE);
@@ -425,6 +426,9 @@ struct Core : std::enable_shared_from_this<Core> {
   }
 
   // --- The host window ---
+  // Its own visibility, not its form's: the view is mostly made before its form is shown, and
+  // showing a form tells its children nothing.
+  bool HostShown() const { return (::GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0; }
   void Resize() {
     if (!controller) return;
     ::RECT bounds{};
@@ -442,11 +446,10 @@ struct Core : std::enable_shared_from_this<Core> {
 void SharedEnvironment::Create(const std::shared_ptr<SharedEnvironment>& self,
                                const platform::WebViewSettings& settings) {
   std::weak_ptr<SharedEnvironment> weak = self;
-  const auto handler =
-      EnvironmentCompletedHandler::Make([weak](HRESULT result, ICoreWebView2Environment* created) {
-        if (const auto environment = weak.lock()) environment->Completed(result, created);
-        return S_OK;
-      });
+  const auto handler = EnvironmentCompletedHandler::Make([weak](HRESULT result, ICoreWebView2Environment* created) {
+    if (const auto environment = weak.lock()) environment->Completed(result, created);
+    return S_OK;
+  });
   const auto options = MakeEnvironmentOptions(W(settings.browserArguments));
   const HRESULT hr = win32::CreateEngineEnvironment(W(settings.userDataFolder), options.Get(), handler.Get());
   if (FAILED(hr)) {

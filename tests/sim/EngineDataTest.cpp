@@ -64,6 +64,7 @@ TEST_F(EngineDataTest, RestoreChoosesTheStoredCopiesAsThePlayersRoadDoes) {
   sim::AddFile(kPerBook + "\\BOOK1_b.sol", "customized b", t0 + 2 * kSecond);
   sim::AddFile(kData + "\\BOOK1_b.sol", "data b", t0);
   sim::AddFile(kData + "\\BOOK1_c.sol", "only data", t0);
+  sim::AddFile(kData + "\\BOOK1_caf\xE9.sol", "a name in the code page", t0);
   sim::AddFile(kData + "\\BOOK1_d.txt", "not an object", t0);
   sim::AddFile(kData + "\\BOOK2_x.sol", "another book", t0);
   sim::AddFile(kData + "\\book1_lower.sol", "letter case differs", t0);
@@ -75,12 +76,14 @@ TEST_F(EngineDataTest, RestoreChoosesTheStoredCopiesAsThePlayersRoadDoes) {
   for (const auto& item : restore.items) items.emplace_back(item.key, *DecodeBase64(item.value));
   EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{{"localhost//BOOK1_a", "data a, newer"},
                                                                      {"localhost//BOOK1_b", "customized b"},
-                                                                     {"localhost//BOOK1_c", "only data"}}));
+                                                                     {"localhost//BOOK1_c", "only data"},
+                                                                     {"localhost//BOOK1_caf\xC3\xA9", "a name in the code page"}}));
   for (const char c : restore.script) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
   const auto engine = enginenode::Run(restore.script, Page{});
   EXPECT_EQ(engine.local, (Items{{kHost + "//BOOK1_a", B64("data a, newer")},
                                  {kHost + "//BOOK1_b", B64("customized b")},
-                                 {kHost + "//BOOK1_c", B64("only data")}}));
+                                 {kHost + "//BOOK1_c", B64("only data")},
+                                 {kHost + "//BOOK1_caf\xC3\xA9", B64("a name in the code page")}}));
 }
 
 TEST_F(EngineDataTest, NothingToRestoreAndUnusableIdentities) {
@@ -312,6 +315,36 @@ TEST_F(EngineSaveTest, TheSaveScriptTakesTheBooksItemsOnly) {
   EXPECT_EQ(sim::FileContent(kRecords + kFile), Notes(3));
   // Nothing of the book: an empty object.
   EXPECT_EQ(EngineSaveScript(".."), "({})");
+  // The identity as a script literal, in plain ASCII.
+  EXPECT_NE(EngineSaveScript("caf\xE9\"'").find("(\"caf\\u00e9\\\"'\")"), std::string::npos);
+}
+
+// The emulator's rewrite may differ from the predicted one in ways that change no value (here the
+// ECMA array's count field). The first opening can't know it and keeps the engine's item; the save
+// finds the values unchanged, leaves the stores alone and remembers the form, so that the next
+// opening knows the engine holds the record and a newer stored copy wins again.
+TEST_F(EngineSaveTest, AnUnpredictedRewriteIsKnownAfterOneSave) {
+  AmfValue list = Ecma({{"0", Text("first")}});
+  const std::string stored = Sol("BOOK1_notes", {{"list", list}});
+  list.count = 0;
+  const std::string rewritten = Sol("BOOK1_notes", {{"list", list}});
+  Stored(stored);
+  Page page;
+  page.local[kKey] = B64(rewritten);
+  page.saveExpression = EngineSaveScript(kBookId);
+  auto engine = Open(page);
+  EXPECT_EQ(engine.local.at(kKey), B64(rewritten));
+  EXPECT_TRUE(SaveEngineItems(kDataFolder, kBookId, engine.saved));
+  ExpectStores(stored, t0, "rewrite unchanged");
+  EXPECT_EQ(sim::FileContent(kRecords + kFile + ".seen"), rewritten);
+  const std::string newer = Sol("BOOK1_notes", {{"list", Ecma({{"0", Text("from another machine")}})}});
+  sim::AddFile(kData + kFile, newer, t0 + 60 * kSecond);
+  engine = Open(page);
+  EXPECT_EQ(engine.local.at(kKey), B64(newer));
+  // A save of other bytes makes the seen form stale: it goes.
+  EXPECT_TRUE(SaveEngineItems(kDataFolder, kBookId, nlohmann::json(engine.local).dump()));
+  EXPECT_EQ(sim::FileContent(kRecords + kFile), newer);
+  EXPECT_FALSE(sim::Exists(kRecords + kFile + ".seen"));
 }
 
 TEST_F(EngineSaveTest, ATargetHoldingTheBytesKeepsItsAge) {

@@ -37,10 +37,14 @@ void CreateParents(const std::string& path) {
 std::string ScratchFolder() {
   char temp[MAX_PATH + 1] = {};
   ::GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "pwv-test-" + std::to_string(::GetCurrentProcessId()) +
-                             "-" + std::to_string(++counter) + "\\";
-  CreateParents(folder);
-  return folder;
+  CreateParents(temp);
+  // Wine hands out process ids again, so a folder of an earlier run may bear the name: skip it.
+  while (true) {
+    const std::string folder = std::string(temp) + "pwv-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                               std::to_string(++counter) + "\\";
+    if (::CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create " + folder);
+  }
 }
 
 void WriteTestFile(const std::string& path, const std::string& bytes) {
