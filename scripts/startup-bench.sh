@@ -77,6 +77,14 @@ wine reg add 'HKCR\CLSID\{D27CDB6E-AE6D-11cf-96B8-444553540000}\InprocServer32' 
 appdata=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
 mkdir -p "$(winepath -u "$appdata")/Macromedia/Flash Player/#SharedObjects/STANDIN/localhost"
 
+relay="$dir/relay"
+# Nothing left running, whatever way the run ends.
+cleanup() {
+  bash tests/fixtures/standin-webview2/relay.sh stop "$relay"
+  wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 wine cmd /c exit >/dev/null 2>&1  # Wine's own processes up before the first timing
 
@@ -88,8 +96,6 @@ for road in $roads; do
         "$(winepath -w "$dir/host/minimal_browser_host.exe")" ;;
     engine)
       echo "== the engine road (stand-in WebView2 runtime, Chromium through the relay): $engine_rounds rounds"
-      relay="$dir/relay"
-      trap 'bash tests/fixtures/standin-webview2/relay.sh stop "$relay"' EXIT
       rm -f "$relay/console.log"
       PWV_RELAY_CONSOLE_FILE="$relay/console.log" bash tests/fixtures/standin-webview2/relay.sh start "$relay"
       # No screencast: nobody looks at the view, and decoding frames would cost both programs a core.
@@ -100,12 +106,10 @@ for road in $roads; do
       wine "$dir/engine_startup_bench.exe" "$engine_rounds" "$(winepath -w "$relay/console.log")" \
         "\"$book\\pagewickvantro.exe\"" \
         "\"$(winepath -w "$dir/host/minimal_engine_host.exe")\" \"$book\\WebView2Loader.dll\" \"$profile\" \"$book\" \"pagewickvantro.html?pn=\""
-      bash tests/fixtures/standin-webview2/relay.sh stop "$relay"
-      trap - EXIT ;;
+      bash tests/fixtures/standin-webview2/relay.sh stop "$relay" ;;
     *)
       echo "unknown road $road" >&2
       exit 2 ;;
   esac
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-wineserver -k
