@@ -75,7 +75,8 @@ void TPageLink::TickAtOnce() {
     const std::int32_t actionId = PageInteger(ReadNow({u"ActionId"})[0]);
     if (actionId < 1) return;
     poll_.SetEnabled(false);
-    TPageRequest request{actionId};
+    TPageRequest request;
+    request.actionId = actionId;
     request.param1 = PageText(ReadNow({u"ActionParam1"})[0]);
     request.param2 = PagePathText(ReadNow({u"ActionParam2"})[0]);
     request.param3 = PageText(ReadNow({u"ActionParam3"})[0]);

@@ -19,5 +19,6 @@ build/win32/wine-run.sh --setup
 build/win32/wine-run.sh build/win32/bench/win32/folder_walk_bench.exe --small
 build/win32/wine-run.sh --cleanup
 
+# Both roads: the engine road starts the stand-in runtime's relay and Chromium for itself.
 echo "== scripts/startup-bench.sh --small"
 bash scripts/startup-bench.sh --small

@@ -7,10 +7,12 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 
 for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth \
-         nlohmann-json3-dev chromium nodejs; do
+         nlohmann-json3-dev chromium; do
   have "$p" || need+=("$p")
 done
-# Some Node.js builds bring their own npm, which Debian's npm package then conflicts with.
+# Node.js may come from elsewhere with its own npm (Debian's npm then conflicts): ask for the
+# commands, not the packages.
+command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386

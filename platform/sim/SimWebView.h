@@ -40,12 +40,12 @@ struct JsValue {
   bool boolean = false;
 
   static JsValue Undefined() { return {}; }
-  static JsValue Null() { return {Type::Null}; }
-  static JsValue Number(double value) { return {Type::Number, value}; }
-  static JsValue String(const std::u16string& value) { return {Type::String, 0, value}; }
+  static JsValue Null() { return {Type::Null, 0, {}, false}; }
+  static JsValue Number(double value) { return {Type::Number, value, {}, false}; }
+  static JsValue String(const std::u16string& value) { return {Type::String, 0, value, false}; }
   static JsValue Boolean(bool value) { return {Type::Boolean, 0, {}, value}; }
-  static JsValue Object(const std::u16string& text) { return {Type::Object, 0, text}; }
-  static JsValue Function() { return {Type::Function}; }
+  static JsValue Object(const std::u16string& text) { return {Type::Object, 0, text, false}; }
+  static JsValue Function() { return {Type::Function, 0, {}, false}; }
 };
 
 // Global variables of the page (members of its window), shared by every view.

@@ -78,7 +78,9 @@ TEST(BookRoad, TableOfMachines) {
     }
     // Only the engine's road makes the process DPI aware, before its first window.
     EXPECT_EQ(engine ? 1 : 0, sim::DpiAwareCalls());
-    if (engine) EXPECT_EQ(0, sim::FormsBeforeDpiAware());
+    if (engine) {
+      EXPECT_EQ(0, sim::FormsBeforeDpiAware());
+    }
   }
 }
 

@@ -181,7 +181,7 @@ TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
   const std::string log = testsupport::ScratchFolder() + "player.txt";
   ScopedEnvironment logName("PWV_PLAYER_LOG", log);
   {
-    auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA())});
+    auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA()), std::nullopt, 96});
     for (const auto& seen : watcher.Seen()) ADD_FAILURE() << seen.text;
     ASSERT_NE(nullptr, board->Flash());
     EXPECT_EQ(1344, board->Flash()->Width());
@@ -203,7 +203,7 @@ TEST_F(FlashWine, StandinPlayerEmbedsAndTakesTheMovie) {
 
 TEST_F(FlashWine, UnregisteredPlayerIsReportedAndTheWindowHasNoPlayer) {
   uitest::DialogWatcher watcher;
-  auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA())});
+  auto board = platform::CreateForm<TWhiteBoard>(TWhiteBoardSetup{ExtractFilePath(platform::GetModuleFileNameA()), std::nullopt, 96});
   // The creation handler's error went to the default report; the window has no player.
   EXPECT_EQ(nullptr, board->Flash());
   EXPECT_EQ(1u, watcher.Seen().size());
