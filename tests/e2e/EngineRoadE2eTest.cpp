@@ -138,6 +138,8 @@ TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
   DWORD exitCode = 0;
   EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
   EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
+  // The engine closes the killed host's page (the emulator writes its object as it goes).
+  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
 
   ASSERT_TRUE(Open());
   EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
