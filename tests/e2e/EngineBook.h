@@ -66,8 +66,9 @@ public:
   double Count();
   bool WaitForCount(double count, DWORD milliseconds = 20000);
   // Runs an expression in the book's page at path; its value as JSON ({"v":...}), or "" when the
-  // page did not answer in time.
-  std::string Ask(const std::string& pagePath, const std::string& expression, DWORD milliseconds = 3000);
+  // page did not answer in time. The page's thread may still be busy starting the emulator (seconds
+  // on a loaded machine), so the default wait is long; an answer ends it at once.
+  std::string Ask(const std::string& pagePath, const std::string& expression, DWORD milliseconds = 15000);
   // Asks until the answer is the value's JSON; the last answer.
   std::string AskUntil(const std::string& pagePath, const std::string& expression, const std::string& valueJson,
                        DWORD milliseconds = 20000);
