@@ -39,7 +39,8 @@ constexpr char kHandScript[] = R"(// e2e: answers the test's probe.
 )";
 
 constexpr char kProbePage[] = R"(<!doctype html><title>probe</title><script>
-var channel = new BroadcastChannel("pwv-e2e"), answers = {}, next = 0;
+var channel = new BroadcastChannel("pwv-e2e"), answers = {}, next = 0, othersWrote = 0, crashed = null;
+addEventListener("storage", function () { othersWrote++; });
 channel.onmessage = function (e) { if (e.data && e.data.answer) answers[e.data.id] = e.data.answer; };
 function ask(to, run) { var id = "p" + (++next); channel.postMessage({ to: to, run: run, id: id }); return id; }
 function sampleCount() {
@@ -293,7 +294,32 @@ std::string EngineProbe::AskUntil(const std::string& pagePath, const std::string
 }
 
 bool EngineProbe::WaitUntilGone(const std::string& pagePath, DWORD milliseconds) {
-  return Pump([&] { return Ask(pagePath, "1", 300).empty(); }, milliseconds);
+  // A page busy with the emulator can miss one short ask; three in a row is a page that went.
+  int misses = 0;
+  return Pump([&] { return (misses = Ask(pagePath, "1", 300).empty() ? misses + 1 : 0) >= 3; }, milliseconds);
+}
+
+std::string EngineProbe::CrashPages(const std::string& pagePath) {
+  Run("crashed = null; fetch('https://pwv-relay.test/crash?path=' + encodeURIComponent(" + Quoted(pagePath) +
+      ")).then(function (r) { return r.text(); }).then(function (t) { crashed = t; }); null");
+  std::string answer = "null";
+  Pump([&] { return (answer = Run("crashed")) != "null"; }, 10000);
+  return answer == "null" ? "" : answer;
+}
+
+bool EngineProbe::ClearStorage(DWORD quietMilliseconds, DWORD milliseconds) {
+  constexpr char kClear[] = "localStorage.clear(); othersWrote = 0; null";
+  if (Run(kClear) != "null") return false;
+  DWORD quietSince = ::GetTickCount();
+  return Pump(
+      [&] {
+        if (Run("othersWrote + localStorage.length") != "0") {
+          if (Run(kClear) != "null") return false;
+          quietSince = ::GetTickCount();
+        }
+        return ::GetTickCount() - quietSince >= quietMilliseconds;
+      },
+      milliseconds);
 }
 
 }  // namespace e2e

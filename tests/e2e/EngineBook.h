@@ -74,6 +74,13 @@ public:
                        DWORD milliseconds = 20000);
   // Waits until no page at path answers any more; false at the timeout.
   bool WaitUntilGone(const std::string& pagePath, DWORD milliseconds = 15000);
+  // Crashes the renderer of the pages at path through the relay's test address, as an engine
+  // process that dies; the number crashed as JSON ("\"1\""), or "" without an answer.
+  std::string CrashPages(const std::string& pagePath);
+  // Empties the origin's local storage and waits until no other page has written to it for the
+  // quiet time: a page the engine is closing writes its objects once more as it unloads, which
+  // can come after it stopped answering. False at the timeout.
+  bool ClearStorage(DWORD quietMilliseconds = 1500, DWORD milliseconds = 20000);
   // Processes the thread's messages until the condition holds; false at the timeout.
   template <class F>
   bool Pump(F condition, DWORD milliseconds) {

@@ -50,7 +50,7 @@ protected:
     ClearSampleStores();
     probe = std::make_unique<EngineProbe>();
     // The engine's storage of the book's origin starts empty.
-    ASSERT_EQ("null", probe->Run("localStorage.clear()"));
+    ASSERT_TRUE(probe->ClearStorage());
   }
 
   void TearDown() override {
@@ -140,6 +140,31 @@ TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
   EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
   // The engine closes the killed host's page (the emulator writes its object as it goes).
   ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(SampleSol(3), ReadFileAt(DataFile()));
+}
+
+// An engine process that dies: the reader is told, the book closes, and what the movie wrote
+// before stays newer than the stored copies at the next opening.
+TEST_F(EngineRoadE2e, DeadEngineProcessLosesNoCount) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(1));
+  ASSERT_TRUE(CloseThroughThePage());
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(2));
+  ASSERT_EQ("\"1\"", probe->CrashPages(kBookPagePath));
+  const auto box = launcher->WaitForMessageBox(kStartTimeout);
+  ASSERT_TRUE(box.has_value()) << "no message";
+  EXPECT_EQ("The book engine stopped.", box->text);
+  PressOk(box->window);
+  DWORD exitCode = 99;
+  EXPECT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the book stayed open";
+  EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
+  EXPECT_EQ(SampleSol(1), ReadFileAt(SamplePerUserFile()));
 
   ASSERT_TRUE(Open());
   EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
