@@ -435,6 +435,17 @@ void PressOk(HWND box) {
   while (::IsWindow(box) && ::IsWindowVisible(box) && ::GetTickCount() - start < 5000) ::Sleep(20);
 }
 
+std::vector<std::string> AnswerMessageBoxes(const LauncherProcess& launcher, size_t count) {
+  std::vector<std::string> texts;
+  while (texts.size() < count) {
+    const auto box = launcher.WaitForMessageBox(10000);
+    if (!box) break;
+    texts.push_back(box->text);
+    PressOk(box->window);
+  }
+  return texts;
+}
+
 std::vector<MenuItemSeen> ReadSystemMenu(HWND window) {
   DWORD processId = 0;
   const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);

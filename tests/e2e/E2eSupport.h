@@ -213,6 +213,9 @@ void ChooseFile(HWND openDialog, const std::string& path);
 void ChooseFile(HWND openDialog, const std::wstring& path);
 // Presses the OK button of a message box and waits until the box has gone.
 void PressOk(HWND box);
+// The texts of the next count message boxes of the launcher, each answered with OK as it comes;
+// fewer when one did not come within 10 s.
+std::vector<std::string> AnswerMessageBoxes(const LauncherProcess& launcher, size_t count);
 // The system menu of a window of another process, read inside that process by the menu probe.
 std::vector<MenuItemSeen> ReadSystemMenu(HWND window);
 std::u16string WindowCaption(HWND window);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ protected:
     return launcher->WaitForExit(kExitTimeout, exitCode) && exitCode == 0;
   }
 
+  void SecondOpeningEndsAndTheNextCountsOn(const std::function<void()>& end);
+
   std::string DataFile() const { return book.DataFolder() + "pwvsample01_reader.sol"; }
 
   std::string Status() { return probe->Ask(kBookPagePath, "document.getElementById('status').textContent"); }
@@ -126,19 +129,21 @@ TEST_F(EngineRoadE2e, PlayersFileIsReadByTheMovieAndSavedBackReadable) {
   EXPECT_EQ(SampleSol(42), ReadFileAt(SamplePerUserFile()));
 }
 
-// The engine keeps what the movie wrote when the launcher is killed; the stored copies, older,
-// must not overwrite it at the next opening.
-TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
+// What the movie wrote stays in the engine when the launcher or an engine process dies before
+// the save; the stored copies, older, must not overwrite it at the next opening. The first opening
+// closes as usual (count 1 stored), the second counts 2 and is ended by `end`.
+void EngineRoadE2e::SecondOpeningEndsAndTheNextCountsOn(const std::function<void()>& end) {
   LayOut();
   ASSERT_TRUE(Open());
   ASSERT_TRUE(probe->WaitForCount(1));
   ASSERT_TRUE(CloseThroughThePage());
   ASSERT_TRUE(Open());
   ASSERT_TRUE(probe->WaitForCount(2));
-  DWORD exitCode = 0;
-  EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
+  end();
+  if (HasFatalFailure()) return;
   EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
-  // The engine closes the killed host's page (the emulator writes its object as it goes).
+  EXPECT_EQ(SampleSol(1), ReadFileAt(SamplePerUserFile()));
+  // The engine closes the page of a host that went away (the emulator writes its object as it goes).
   ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
 
   ASSERT_TRUE(Open());
@@ -147,29 +152,24 @@ TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
   EXPECT_EQ(SampleSol(3), ReadFileAt(DataFile()));
 }
 
-// An engine process that dies: the reader is told, the book closes, and what the movie wrote
-// before stays newer than the stored copies at the next opening.
-TEST_F(EngineRoadE2e, DeadEngineProcessLosesNoCount) {
-  LayOut();
-  ASSERT_TRUE(Open());
-  ASSERT_TRUE(probe->WaitForCount(1));
-  ASSERT_TRUE(CloseThroughThePage());
-  ASSERT_TRUE(Open());
-  ASSERT_TRUE(probe->WaitForCount(2));
-  ASSERT_EQ("\"1\"", probe->CrashPages(kBookPagePath));
-  const auto box = launcher->WaitForMessageBox(kStartTimeout);
-  ASSERT_TRUE(box.has_value()) << "no message";
-  EXPECT_EQ("The book engine stopped.", box->text);
-  PressOk(box->window);
-  DWORD exitCode = 99;
-  EXPECT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the book stayed open";
-  EXPECT_EQ(SampleSol(1), ReadFileAt(DataFile()));
-  EXPECT_EQ(SampleSol(1), ReadFileAt(SamplePerUserFile()));
+TEST_F(EngineRoadE2e, KilledLauncherLosesNoCount) {
+  SecondOpeningEndsAndTheNextCountsOn([&] {
+    DWORD exitCode = 0;
+    EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
+  });
+}
 
-  ASSERT_TRUE(Open());
-  EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
-  ASSERT_TRUE(CloseThroughThePage());
-  EXPECT_EQ(SampleSol(3), ReadFileAt(DataFile()));
+// A dead engine process: the reader is told, and the book closes.
+TEST_F(EngineRoadE2e, DeadEngineProcessLosesNoCount) {
+  SecondOpeningEndsAndTheNextCountsOn([&] {
+    ASSERT_EQ("\"1\"", probe->CrashPages(kBookPagePath));
+    const auto box = launcher->WaitForMessageBox(kStartTimeout);
+    ASSERT_TRUE(box.has_value()) << "no message";
+    EXPECT_EQ("The book engine stopped.", box->text);
+    PressOk(box->window);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(launcher->WaitForExit(kExitTimeout, exitCode)) << "the book stayed open";
+  });
 }
 
 // With the stand-in calculator in the system folder, its log named before the launcher starts.
@@ -265,14 +265,7 @@ TEST_F(EngineRoadE2e, PageTurnsKeysAndTheDiagnosticCommand) {
   // 1525: page 3, then the two values of one read.
   InPage("ExternalAppId = 77; uiLanguage = 'fr'");
   ::PostMessageA(window, WM_SYSCOMMAND, 1525, 0);
-  auto box = launcher->WaitForMessageBox(10000);
-  ASSERT_TRUE(box.has_value()) << "no first box";
-  EXPECT_EQ("77", box->text);
-  PressOk(box->window);
-  box = launcher->WaitForMessageBox(10000);
-  ASSERT_TRUE(box.has_value()) << "no second box";
-  EXPECT_EQ("fr", box->text);
-  PressOk(box->window);
+  EXPECT_EQ((std::vector<std::string>{"77", "fr"}), AnswerMessageBoxes(*launcher, 2));
   EXPECT_EQ("{\"v\":\"Page 3 block\"}", probe->AskUntil(kBookPagePath, shownPage, "\"Page 3 block\""));
   EXPECT_TRUE(CloseThroughThePage());
 }

@@ -261,14 +261,7 @@ TEST_F(PageBridgeE2e, PageWithoutParam4StopsPollingWithOneErrorBox) {
 TEST_F(PageBridgeE2e, DiagnosticCommandShowsTwoBoxes) {
   Start();
   ::PostMessageA(window, WM_SYSCOMMAND, 1525, 0);
-  auto box = launcher->WaitForMessageBox(10000);
-  ASSERT_TRUE(box.has_value()) << "no first box";
-  EXPECT_EQ("77", box->text);
-  PressOk(box->window);
-  box = launcher->WaitForMessageBox(10000);
-  ASSERT_TRUE(box.has_value()) << "no second box";
-  EXPECT_EQ("fr", box->text);
-  PressOk(box->window);
+  EXPECT_EQ((std::vector<std::string>{"77", "fr"}), AnswerMessageBoxes(*launcher, 2));
   EXPECT_EQ(1, Count("flipToPage|3"));
 }
 
