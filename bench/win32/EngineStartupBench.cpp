@@ -7,13 +7,12 @@
 // started from the program's folder, timed, closed with WM_CLOSE to its main window and waited
 // for. An extra first round (which starts the engine's browser for the profile) is not counted.
 // Prints the medians of both intervals and, for two programs, their ratios (first / second).
-#include <windows.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "BenchProcesses.h"
 
 namespace {
 
@@ -69,73 +68,26 @@ long long FileSize(const std::string& file) {
   return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-struct Search {
-  long minimumArea;
-  HWND found;
-};
-
-BOOL CALLBACK FindLargeWindow(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<Search*>(context);
-  if (!::IsWindowVisible(window)) return TRUE;
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) < search.minimumArea) return TRUE;
-  search.found = window;
-  return FALSE;
-}
-
-// Closes the program the way a reader does, through its main window, and waits for it.
-void CloseProgram(const PROCESS_INFORMATION& process) {
-  RECT area{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  Search search{static_cast<long>(area.right - area.left) * (area.bottom - area.top) / 2, nullptr};
-  ::EnumThreadWindows(process.dwThreadId, FindLargeWindow, reinterpret_cast<LPARAM>(&search));
-  if (search.found) ::PostMessageA(search.found, WM_CLOSE, 0, 0);
-  if (!search.found || ::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
-    std::fprintf(stderr, "no close: the program is ended\n");
-    ::TerminateProcess(process.hProcess, 1);
-    ::WaitForSingleObject(process.hProcess, 5000);
-  }
-}
-
 // The intervals from the start to both marks, or negative values when they didn't come.
 Marks TimeMarks(const std::string& command, const std::string& marksFile) {
   const size_t programEnd = command.find('"', 1);
   const std::string program = command.substr(1, programEnd == std::string::npos ? 0 : programEnd - 1);
-  const std::string folder = program.substr(0, program.find_last_of("\\/:") + 1);
-  std::string commandLine = command;
   const long long offset = FileSize(marksFile);
-
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const double start = WallNow();
-  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    std::fprintf(stderr, "cannot start %s (error %lu)\n", command.c_str(), ::GetLastError());
-    return {};
-  }
+  if (!bench::StartFromItsFolder(program, command, process)) return {};
   Marks marks;
   while (WallNow() - start < kTimeoutMs) {
     marks = ReadMarks(marksFile, offset);
     if (marks.script >= 0 && marks.frame >= 0) break;
     if (::WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) break;
   }
-  CloseProgram(process);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  bench::CloseProgram(process);
   return {marks.script >= 0 ? marks.script - start : -1, marks.frame >= 0 ? marks.frame - start : -1};
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void PrintTimes(const char* what, const std::vector<double>& times) {
-  std::printf("  %-26s median %7.1f ms  (", what, Median(times));
+  std::printf("  %-26s median %7.1f ms  (", what, bench::Median(times));
   for (double t : times) std::printf(" %.0f", t);
   std::printf(" )\n");
 }
@@ -174,6 +126,6 @@ int main(int argc, char** argv) {
   }
   if (commands.size() >= 2)
     std::printf("ratio of medians (first / second): first script %.2f, first frame %.2f\n",
-                Median(scripts[0]) / Median(scripts[1]), Median(frames[0]) / Median(frames[1]));
+                bench::Median(scripts[0]) / bench::Median(scripts[1]), bench::Median(frames[0]) / bench::Median(frames[1]));
   return 0;
 }

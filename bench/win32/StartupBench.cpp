@@ -4,30 +4,14 @@
 //   startup_bench ROUNDS PROGRAM [PROGRAM...]
 // Each program is started from its own folder, timed, closed with WM_CLOSE and waited for; an
 // extra first round is not counted.
-#include <windows.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchProcesses.h"
+
 namespace {
-
-struct Search {
-  long minimumArea;
-  HWND found;
-};
-
-BOOL CALLBACK FindLargeWindow(HWND window, LPARAM context) {
-  auto& search = *reinterpret_cast<Search*>(context);
-  if (!::IsWindowVisible(window)) return TRUE;
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  if (static_cast<long>(r.right - r.left) * (r.bottom - r.top) < search.minimumArea) return TRUE;
-  search.found = window;
-  return FALSE;
-}
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -42,49 +26,22 @@ double Now() {
 
 // Milliseconds from the start to the window, or a negative value when none came.
 double TimeToWindow(const std::string& program) {
-  RECT area{};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  const long minimumArea = static_cast<long>(area.right - area.left) * (area.bottom - area.top) / 2;
-  const std::string folder = program.substr(0, program.find_last_of("\\/:") + 1);
-  std::string commandLine = "\"" + program + "\"";
-
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const double start = Now();
-  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
-    std::fprintf(stderr, "cannot start %s (error %lu)\n", program.c_str(), ::GetLastError());
-    return -1;
-  }
-  Search search{minimumArea, nullptr};
+  if (!bench::StartFromItsFolder(program, "\"" + program + "\"", process)) return -1;
   double elapsed = -1;
   while (Now() - start < 30000) {
     // Only the program's main thread's windows, where both programs make theirs: going over
     // every window of the session each millisecond would load the Wine server that both
     // programs need.
-    ::EnumThreadWindows(process.dwThreadId, FindLargeWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
+    if (bench::LargeWindowOfThread(process.dwThreadId)) {
       elapsed = Now() - start;
       break;
     }
     if (::WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
   }
-  if (search.found) ::PostMessageA(search.found, WM_CLOSE, 0, 0);
-  if (::WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) {
-    ::TerminateProcess(process.hProcess, 1);
-    ::WaitForSingleObject(process.hProcess, 5000);
-  }
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  bench::CloseProgram(process);
   return elapsed;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -112,11 +69,11 @@ int main(int argc, char** argv) {
     }
   }
   for (size_t i = 0; i < programs.size(); ++i) {
-    std::printf("%-60s median %7.1f ms  (", programs[i].c_str(), Median(times[i]));
+    std::printf("%-60s median %7.1f ms  (", programs[i].c_str(), bench::Median(times[i]));
     for (double t : times[i]) std::printf(" %.0f", t);
     std::printf(" )\n");
   }
   if (programs.size() >= 2)
-    std::printf("ratio of medians (first / second): %.2f\n", Median(times[0]) / Median(times[1]));
+    std::printf("ratio of medians (first / second): %.2f\n", bench::Median(times[0]) / bench::Median(times[1]));
   return 0;
 }

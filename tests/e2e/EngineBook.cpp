@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -39,7 +41,7 @@ constexpr char kHandScript[] = R"(// e2e: answers the test's probe.
 )";
 
 constexpr char kProbePage[] = R"(<!doctype html><title>probe</title><script>
-var channel = new BroadcastChannel("pwv-e2e"), answers = {}, next = 0, othersWrote = 0, crashed = null;
+var channel = new BroadcastChannel("pwv-e2e"), answers = {}, next = 0, othersWrote = 0, relayAnswer = null;
 addEventListener("storage", function () { othersWrote++; });
 channel.onmessage = function (e) { if (e.data && e.data.answer) answers[e.data.id] = e.data.answer; };
 function ask(to, run) { var id = "p" + (++next); channel.postMessage({ to: to, run: run, id: id }); return id; }
@@ -130,6 +132,21 @@ std::optional<double> SampleCount(const std::string& sol) {
 
 std::string SamplePerUserFile() {
   return GetCustomizedFolder() + "\\" + kSampleBookId + "\\" + kSampleBookId + "_reader.sol";
+}
+
+std::string RelayLogTail(size_t lines) {
+  const char* port = std::getenv("PWV_STANDIN_RELAY");
+  std::string file = port ? port : "";
+  const size_t slash = file.find_last_of("\\/");
+  if (slash == std::string::npos) return "";
+  file = file.substr(0, slash + 1) + "relay.log";
+  const std::string text = ReadFileAt(file);
+  size_t at = text.size();
+  for (size_t n = 0; n <= lines && at != std::string::npos && at > 0;) {
+    at = text.rfind('\n', at - 1);
+    if (at != std::string::npos) ++n;
+  }
+  return at == std::string::npos ? text : text.substr(at + 1);
 }
 
 void ClearSampleStores() {
@@ -293,19 +310,19 @@ std::string EngineProbe::AskUntil(const std::string& pagePath, const std::string
   return answer;
 }
 
-bool EngineProbe::WaitUntilGone(const std::string& pagePath, DWORD milliseconds) {
-  // A page busy with the emulator can miss one short ask; three in a row is a page that went.
-  int misses = 0;
-  return Pump([&] { return (misses = Ask(pagePath, "1", 300).empty() ? misses + 1 : 0) >= 3; }, milliseconds);
-}
-
-std::string EngineProbe::CrashPages(const std::string& pagePath) {
-  Run("crashed = null; fetch('https://pwv-relay.test/crash?path=' + encodeURIComponent(" + Quoted(pagePath) +
-      ")).then(function (r) { return r.text(); }).then(function (t) { crashed = t; }); null");
+std::string EngineProbe::AskRelay(const std::string& request, const std::string& pagePath) {
+  Run("relayAnswer = null; fetch('https://pwv-relay.test/" + request + "?path=' + encodeURIComponent(" +
+      Quoted(pagePath) + ")).then(function (r) { return r.text(); }).then(function (t) { relayAnswer = t; }); null");
   std::string answer = "null";
-  Pump([&] { return (answer = Run("crashed")) != "null"; }, 10000);
+  Pump([&] { return (answer = Run("relayAnswer")) != "null"; }, 10000);
   return answer == "null" ? "" : answer;
 }
+
+bool EngineProbe::WaitUntilGone(const std::string& pagePath, DWORD milliseconds) {
+  return Pump([&] { return AskRelay("pages", pagePath) == "\"0\""; }, milliseconds);
+}
+
+std::string EngineProbe::CrashPages(const std::string& pagePath) { return AskRelay("crash", pagePath); }
 
 bool EngineProbe::ClearStorage(DWORD quietMilliseconds, DWORD milliseconds) {
   constexpr char kClear[] = "localStorage.clear(); othersWrote = 0; null";
@@ -314,6 +331,9 @@ bool EngineProbe::ClearStorage(DWORD quietMilliseconds, DWORD milliseconds) {
   return Pump(
       [&] {
         if (Run("othersWrote + localStorage.length") != "0") {
+          // Seen only when a closing page wrote late; said, so that a failure nearby can be read.
+          std::printf("the engine's storage was written after clearing (%s)\n",
+                      Run("othersWrote + ' writes, ' + localStorage.length + ' items'").c_str());
           if (Run(kClear) != "null") return false;
           quietSince = ::GetTickCount();
         }

@@ -33,6 +33,8 @@ std::optional<double> SampleCount(const std::string& sol);
 // cleared for the test and afterwards.
 std::string SamplePerUserFile();
 void ClearSampleStores();
+// The last lines of the relay's log (views made, navigated, closed, with times), for a failure.
+std::string RelayLogTail(size_t lines);
 
 // The stand-in installed runtime in the registry (HKCU, 32-bit view) for the test's time, or no
 // installed runtime at all; the values that were there (HKLM and HKCU) are put back afterwards.
@@ -72,7 +74,8 @@ public:
   // Asks until the answer is the value's JSON; the last answer.
   std::string AskUntil(const std::string& pagePath, const std::string& expression, const std::string& valueJson,
                        DWORD milliseconds = 20000);
-  // Waits until no page at path answers any more; false at the timeout.
+  // Waits until the engine has no page at path, not even one still closing (its unload handlers
+  // can write to storage until then); false at the timeout.
   bool WaitUntilGone(const std::string& pagePath, DWORD milliseconds = 15000);
   // Crashes the renderer of the pages at path through the relay's test address, as an engine
   // process that dies; the number crashed as JSON ("\"1\""), or "" without an answer.
@@ -95,6 +98,9 @@ public:
   struct Form;
 
 private:
+  // The relay's answer to one of its test addresses ("crash" or "pages") for pages at path, as
+  // JSON ("\"1\""), or "" without an answer.
+  std::string AskRelay(const std::string& request, const std::string& pagePath);
   void PumpOnce();
   std::string site_;
   platform::FormPtr<Form> form_;

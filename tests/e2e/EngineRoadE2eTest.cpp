@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ protected:
     }
     probe.reset();
     ClearSampleStores();
+    if (HasFailure()) std::printf("The relay's log ends:\n%s", RelayLogTail(30).c_str());
     ::CoUninitialize();
   }
 
