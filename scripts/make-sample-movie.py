@@ -120,7 +120,9 @@ skip_unless_drawing = root_member("drawing") + NOT + b"\x9d" + struct.pack("<Hh"
 whiteboard_actions = b"".join([
     set_root("onMouseDown", function(set_root("drawing", push(1)) + root_call("lineStyle", 100, 0x203060, 3) +
                                      mouse_call("moveTo"))),
-    set_root("onMouseUp", function(set_root("drawing", push(0)))),
+    # The release point ends the stroke too: the emulator gives a handler the mouse position of the
+    # event before, so without it a stroke would stop one move short.
+    set_root("onMouseUp", function(skip_unless_drawing + line_to + set_root("drawing", push(0)))),
     set_root("onMouseMove", function(skip_unless_drawing + line_to)),
     root_call("createTextField", 24, 600, 4, 8, 1, "t"),
     push("_root"), GET_VARIABLE, push("t"), GET_MEMBER,

@@ -2,7 +2,7 @@
 // Checks a book folder laid out for the engine road (the emulator in
 // PagewickVantroSystem/emulator/) in headless Chromium, served over http as the virtual host
 // serves it:
-//   - the whiteboard page plays WhiteBoard.swf over the whole page;
+//   - the whiteboard page plays WhiteBoard.swf over the whole page, and a mouse drag draws on it;
 //   - the sample book opens, its first page movie shows, flipToPage(3) turns to page 3's movie and
 //     the next-page arrow to page 4's.
 // A movie "shows" when the screen holds its own pixels: its background, its filled polygon and
@@ -171,21 +171,37 @@ async function whiteboard(context, origin) {
   const viewport = page.viewportSize();
   check(box.width === viewport.width && box.height === viewport.height,
     `the player covers the whole page (${box.width} x ${box.height})`);
-  // A drag across the middle. Not a check: in Chromium driven this way (headless, and with a
-  // window under Xvfb) the emulator runs the movie's mouse handlers, but _xmouse and _ymouse read
-  // 0 inside them (and, read each frame, keep the position from before the button went down), so
-  // no line appears; the whiteboard's drawing must be tried on Windows with the book's own movie.
-  const inkAlongLine = async () => {
-    const pixels = await pixelsOf(page, player, box.width, box.height);
-    let count = 0;
-    for (let x = 300; x < 900; x += 10) for (let dy = -3; dy <= 3; dy++) if (near(pixels.at(x, 400 + dy), INK)) { count++; break; }
-    return count;
-  };
+  // Headless Chromium draws on the CPU, and then the emulator covers itself at the first
+  // mouseover with its own hint to turn hardware acceleration on, which takes every mouse event
+  // until a click closes it; a reader on such a machine meets it too, and clicks it away.
+  const coveredBy = () => page.evaluate(() => {
+    const e = document.getElementById('player').shadowRoot.elementFromPoint(300, 400);
+    return e && e.tagName !== 'CANVAS' ? (e.id || e.className || e.tagName) : null;
+  });
   await page.mouse.move(300, 400);
+  const hint = await coveredBy();
+  if (hint) {
+    await page.mouse.click(300, 400);
+    check(await waitFor(async () => !await coveredBy(), 5000), `a click closes the emulator's own hint over the movie (${hint})`);
+  }
+  // At how many of the points (screen pixels) the screen shows ink, looking 3 pixels up and down.
+  const inkAt = async (points) => {
+    const pixels = await pixelsOf(page, player, box.width, box.height);
+    return points.filter(([x, y]) => [-3, -2, -1, 0, 1, 2, 3].some((dy) => near(pixels.at(x, y + dy), INK))).length;
+  };
+  const row = (y, x0, x1) => Array.from({ length: (x1 - x0) / 10 + 1 }, (_, i) => [x0 + 10 * i, y]);
+  const path = row(400, 300, 900);
+  check(await inkAt(path) === 0, 'no ink on the board before the drag');
   await page.mouse.down();
   await page.mouse.move(900, 400, { steps: 30 });
   await page.mouse.up();
-  console.log(`  (observation: after a mouse drag, ink at ${await inkAlongLine()} of 60 points along its path)`);
+  // The pointer moves on with the button up: that draws nothing.
+  await page.mouse.move(900, 600, { steps: 10 });
+  const inked = await waitFor(async () => { const n = await inkAt(path); return n === path.length ? n : 0; }, 5000) ||
+    await inkAt(path);
+  check(inked === path.length, `a drag from (300, 400) to (900, 400) leaves ink along its whole path (at ${inked} of ${path.length} points)`);
+  const off = [...row(400, 930, 1100), [900, 450], [900, 500], [900, 550], [900, 600]];
+  check(await inkAt(off) === 0, 'no ink beyond the release point nor where the pointer moved on with the button up');
   await screenshot(page, 'whiteboard.png');
   check(errors.length === 0, `no script error, failed request or error message${errors.length ? `: ${errors.join('; ')}` : ''}`);
   await page.close();
