@@ -4,7 +4,7 @@
 #include "config/Unicode.h"
 
 std::string BookDocumentScript(const std::string& restoreScript) {
-  std::string script = "if (window.top === window) {\n";
+  std::string script = std::string(kEmulatorHintOffScript) + "\nif (window.top === window) {\n";
   script += std::string(kEmulatorSettingsScript) + "\n";
   if (!restoreScript.empty()) script += restoreScript + "\n";
   script +=
@@ -42,6 +42,7 @@ platform::WebViewSettings WhiteBoardEngineSettings(const std::string& programFol
                                                    const std::string& dataFolder) {
   auto settings = EngineSettings(programFolder, dataFolder);
   // The whiteboard's page sets the emulator up itself.
+  settings.documentCreatedScript = AnsiToWide(kEmulatorHintOffScript);
   settings.startAddress = AnsiToWide(kWhiteBoardAddress);
   return settings;
 }

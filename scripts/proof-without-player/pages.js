@@ -65,8 +65,25 @@ function startServer(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// The launcher's document-created script keeps the emulator's hint about hardware acceleration
+// hidden in every document (the book's and the whiteboard's): where the engine draws on the CPU,
+// as headless Chromium does, the emulator opens it over the movie at the first mouseover, and it
+// takes every mouse event until a click closes it.
+function hintOffScript() {
+  const attach = Element.prototype.attachShadow;
+  Element.prototype.attachShadow = function (init) {
+    const root = attach.call(this, init);
+    if (/^ruffle-/.test(this.localName)) {
+      const style = document.createElement('style');
+      style.textContent = '#hardware-acceleration-modal { display: none !important; }';
+      root.appendChild(style);
+    }
+    return root;
+  };
+}
+
 // The engine road's document-created script, as far as the movies need it: the emulator's
-// settings in every document, and the emulator added to the top page once it is parsed. The
+// settings in the top document, and the emulator added to the top page once it is parsed. The
 // emulator itself loads into the page's same-origin frames (the book frame), where no
 // RufflePlayer object of their own may stand in its way.
 function documentCreatedScript(emulatorSrc) {
@@ -158,6 +175,7 @@ async function whiteboard(context, origin) {
   const page = await context.newPage();
   const errors = [];
   watch(page, errors);
+  await page.addInitScript(hintOffScript);
   await page.goto(`${origin}/PagewickVantroSystem/emulator/whiteboard.html`);
   const player = page.locator('#player');
   const metadata = await waitFor(() => page.evaluate(() => {
@@ -171,19 +189,14 @@ async function whiteboard(context, origin) {
   const viewport = page.viewportSize();
   check(box.width === viewport.width && box.height === viewport.height,
     `the player covers the whole page (${box.width} x ${box.height})`);
-  // Headless Chromium draws on the CPU, and then the emulator covers itself at the first
-  // mouseover with its own hint to turn hardware acceleration on, which takes every mouse event
-  // until a click closes it; a reader on such a machine meets it too, and clicks it away.
   const coveredBy = () => page.evaluate(() => {
     const e = document.getElementById('player').shadowRoot.elementFromPoint(300, 400);
     return e && e.tagName !== 'CANVAS' ? (e.id || e.className || e.tagName) : null;
   });
   await page.mouse.move(300, 400);
-  const hint = await coveredBy();
-  if (hint) {
-    await page.mouse.click(300, 400);
-    check(await waitFor(async () => !await coveredBy(), 5000), `a click closes the emulator's own hint over the movie (${hint})`);
-  }
+  await page.waitForTimeout(300);
+  const cover = await coveredBy();
+  check(!cover, `nothing of the emulator's covers the movie after the first mouseover${cover ? ` (${cover})` : ''}`);
   // At how many of the points (screen pixels) the screen shows ink, looking 3 pixels up and down.
   const inkAt = async (points) => {
     const pixels = await pixelsOf(page, player, box.width, box.height);
@@ -212,6 +225,7 @@ async function sampleBook(context, origin) {
   const page = await context.newPage();
   const errors = [];
   watch(page, errors);
+  await page.addInitScript(hintOffScript);
   await page.addInitScript(documentCreatedScript, `${origin}/PagewickVantroSystem/emulator/ruffle.js`);
   await page.goto(`${origin}/pagewickvantro.html?pn=1&nopdf=1`);
   const frame = await waitFor(async () => {

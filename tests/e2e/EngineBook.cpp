@@ -149,6 +149,15 @@ std::string RelayLogTail(size_t lines) {
   return at == std::string::npos ? text : text.substr(at + 1);
 }
 
+std::string EmulatorHintAfterMouseover(const std::string& document) {
+  return "(function () { var d = " + document + ";"
+         " var p = d && d.querySelector('ruffle-player, ruffle-object, ruffle-embed');"
+         " var root = p && p.shadowRoot; if (!root) return 'no player';"
+         " var hint = root.getElementById('hardware-acceleration-modal'); if (!hint) return 'no hint';"
+         " root.getElementById('container').dispatchEvent(new MouseEvent('mouseover'));"
+         " return hint.classList.contains('hidden') ? 'not opened' : getComputedStyle(hint).display; })()";
+}
+
 void ClearSampleStores() {
   testsupport::RemoveScratch(GetCustomizedFolder() + "\\" + kSampleBookId);
   testsupport::RemoveScratch(GetEngineRecordFolder(kSampleBookId));

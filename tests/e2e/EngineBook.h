@@ -33,6 +33,10 @@ std::optional<double> SampleCount(const std::string& sol);
 // cleared for the test and afterwards.
 std::string SamplePerUserFile();
 void ClearSampleStores();
+// A page expression: the first emulator player in the document (an expression) gets a mouseover,
+// and the value is the display of the emulator's hardware-acceleration hint once it opened it
+// ("none" when kept hidden), or "not opened", "no hint", "no player".
+std::string EmulatorHintAfterMouseover(const std::string& document);
 // The last lines of the relay's log (views made, navigated, closed, with times), for a failure.
 std::string RelayLogTail(size_t lines);
 

@@ -207,6 +207,7 @@ TEST_F(EngineRoadWithCalculator, CompanionsAndTheWhiteboardFromThePageCloseWithT
                             " if (!p || !p.ruffle || p.ruffle().readyState !== 2) return 'loading';"
                             " var m = p.ruffle().metadata; return m.swfVersion + ' ' + m.width + 'x' + m.height; })()",
                             "\"6 1344x768\""));
+  EXPECT_EQ("{\"v\":\"none\"}", probe->AskUntil(kWhiteBoardPagePath, EmulatorHintAfterMouseover("document"), "\"none\""));
   EXPECT_NE(nullptr, DescendantOfClass(board, "PwvStandinWebView"))
       << "the whiteboard is not in a view of the engine";
 
@@ -269,6 +270,16 @@ TEST_F(EngineRoadE2e, PageTurnsKeysAndTheDiagnosticCommand) {
   ::PostMessageA(window, WM_SYSCOMMAND, 1525, 0);
   EXPECT_EQ((std::vector<std::string>{"77", "fr"}), AnswerMessageBoxes(*launcher, 2));
   EXPECT_EQ("{\"v\":\"Page 3 block\"}", probe->AskUntil(kBookPagePath, shownPage, "\"Page 3 block\""));
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
+// The stand-in engine draws on the CPU, where the emulator opens its hint about hardware
+// acceleration over the movie at the first mouseover: it must stay hidden.
+TEST_F(EngineRoadE2e, EmulatorsHintNeverCoversThePage) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ("{\"v\":\"none\"}", probe->AskUntil(kBookPagePath, EmulatorHintAfterMouseover("window.frames['book'].document"),
+                                                 "\"none\""));
   EXPECT_TRUE(CloseThroughThePage());
 }
 
