@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "WebViewForm.h"
 #include "VersionDlls.h"
 #include "platform/Ui.h"
 #include "platform/WebView.h"
@@ -199,40 +200,12 @@ LastCall LastCallOf(const std::string& dll) {
   return out;
 }
 
-class ViewForm : public platform::TForm {
-public:
-  explicit ViewForm(platform::WebViewSettings settings) : TForm(Design()), settings_(std::move(settings)) {}
-  void FormCreate() override {
-    view = std::make_unique<platform::TWebView>(*this, settings_);
-    view->OnReady = [this] { ++ready; };
-    view->OnFailure = [this](platform::WebViewFailure kind, platform::HRESULT result) {
-      failures.push_back({kind, result});
-    };
-  }
-  static platform::TFormDesign Design() {
-    platform::TFormDesign design;
-    design.Caption = u"Book";
-    design.Width = 640;
-    design.Height = 480;
-    return design;
-  }
-  struct Failure {
-    platform::WebViewFailure kind;
-    platform::HRESULT result;
-  };
-  std::unique_ptr<platform::TWebView> view;
-  int ready = 0;
-  std::vector<Failure> failures;
+using ViewForm = uitest::WebViewForm;
 
-private:
-  platform::WebViewSettings settings_;
-};
-
+// Creation fails fast here; a failure that never comes is a hang.
 template <class Condition>
-bool PumpUntil(Condition condition, std::chrono::milliseconds limit = 5s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition() && std::chrono::steady_clock::now() < end) uitest::PumpFor(5ms);
-  return condition();
+bool PumpUntil(Condition condition) {
+  return uitest::PumpUntil(condition, 5s);
 }
 
 class EngineViews : public EngineRuntime {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "WebViewForm.h"
 #include "platform/Ui.h"
 #include "platform/WebView.h"
 #include "support/TestFiles.h"
@@ -44,64 +45,8 @@ void Copy(const std::string& from, const std::string& to) {
   testsupport::WriteTestFile(to, testsupport::ReadTestFile(from));
 }
 
-template <class Condition>
-bool PumpUntil(Condition condition, std::chrono::milliseconds limit = 30s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition() && std::chrono::steady_clock::now() < end) uitest::PumpFor(5ms);
-  return condition();
-}
-
-class BookForm : public platform::TForm {
-public:
-  explicit BookForm(platform::WebViewSettings settings) : TForm(Design()), settings_(std::move(settings)) {}
-  void FormCreate() override {
-    view = std::make_unique<platform::TWebView>(*this, settings_);
-    view->OnReady = [this] { ++ready; };
-    view->OnFailure = [this](platform::WebViewFailure kind, platform::HRESULT result) {
-      failures.push_back({kind, result});
-    };
-    view->OnNavigationCompleted = [this](bool success) { completed.push_back(success); };
-    view->OnExternalAddress = [this](const std::u16string& address) { external.push_back(A(address)); };
-    view->OnKey = [this](platform::UINT message, platform::WPARAM key) { keys.push_back({message, key}); };
-  }
-  static platform::TFormDesign Design() {
-    platform::TFormDesign design;
-    design.Caption = u"Book";
-    design.ClientWidth = 640;
-    design.ClientHeight = 400;
-    return design;
-  }
-
-  // One script's answer, waited for.
-  std::string Run(const std::string& script) {
-    std::optional<std::string> answer;
-    view->ExecuteScript(U(script), [&answer](platform::HRESULT result, const std::u16string& json) {
-      answer = FAILED(result) ? "failed" : A(json);
-    });
-    PumpUntil([&] { return answer.has_value(); });
-    return answer.value_or("no answer");
-  }
-  // Runs a script until it answers expected (the page may still be on its way).
-  std::string RunUntil(const std::string& script, const std::string& expected) {
-    std::string answer;
-    PumpUntil([&] { return (answer = Run(script)) == expected; }, 15s);
-    return answer;
-  }
-
-  struct Failure {
-    platform::WebViewFailure kind;
-    platform::HRESULT result;
-  };
-  std::unique_ptr<platform::TWebView> view;
-  int ready = 0;
-  std::vector<Failure> failures;
-  std::vector<bool> completed;
-  std::vector<std::string> external;
-  std::vector<std::pair<platform::UINT, platform::WPARAM>> keys;
-
-private:
-  platform::WebViewSettings settings_;
-};
+using uitest::PumpUntil;
+using WebViewForm = uitest::WebViewForm;
 
 class WebViewStandin : public testing::Test {
 protected:
@@ -144,7 +89,7 @@ protected:
 
 TEST_F(WebViewStandin, OpensTheBookPageAndAnswersScriptsInOrder) {
   UseLoaderDll();
-  auto form = platform::CreateForm<BookForm>(Settings());
+  auto form = platform::CreateForm<WebViewForm>(Settings());
   form->Show();
   EXPECT_FALSE(form->view->Ready());
   ASSERT_TRUE(PumpUntil([&] { return form->ready > 0 || !form->failures.empty(); }));
@@ -186,7 +131,7 @@ TEST_F(WebViewStandin, OpensTheBookPageAndAnswersScriptsInOrder) {
 
 TEST_F(WebViewStandin, ABookStaysABook) {
   UseLoaderDll();
-  auto form = platform::CreateForm<BookForm>(Settings());
+  auto form = platform::CreateForm<WebViewForm>(Settings());
   form->Show();
   ASSERT_TRUE(PumpUntil([&] { return !form->completed.empty(); }));
 
@@ -253,7 +198,7 @@ TEST_F(WebViewStandin, ABookStaysABook) {
 
 TEST_F(WebViewStandin, NothingAnswersOnceClosedOrGone) {
   UseLoaderDll();
-  auto form = platform::CreateForm<BookForm>(Settings());
+  auto form = platform::CreateForm<WebViewForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return form->ready > 0; }));
   int answers = 0;
   form->view->ExecuteScript(u"1", [&answers](platform::HRESULT, const std::u16string&) { ++answers; });
@@ -266,7 +211,7 @@ TEST_F(WebViewStandin, NothingAnswersOnceClosedOrGone) {
   EXPECT_TRUE(form->failures.empty());
 
   // A view destroyed inside its own handler, with a call still out.
-  auto second = platform::CreateForm<BookForm>(Settings());
+  auto second = platform::CreateForm<WebViewForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return second->ready > 0; }));
   second->view->ExecuteScript(u"1", [&second](platform::HRESULT, const std::u16string&) { second->view.reset(); });
   second->view->ExecuteScript(u"2", [&answers](platform::HRESULT, const std::u16string&) { ++answers; });
@@ -277,8 +222,8 @@ TEST_F(WebViewStandin, NothingAnswersOnceClosedOrGone) {
 
 TEST_F(WebViewStandin, TwoViewsShareTheEnvironment) {
   UseLoaderDll();
-  auto book = platform::CreateForm<BookForm>(Settings());
-  auto board = platform::CreateForm<BookForm>(Settings());
+  auto book = platform::CreateForm<WebViewForm>(Settings());
+  auto board = platform::CreateForm<WebViewForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return book->ready > 0 && board->ready > 0; }));
   // Made while their forms were hidden, shown with them.
   book->Show();
@@ -312,7 +257,7 @@ TEST_F(WebViewStandin, InstalledRuntimeFromTheRegistry) {
   EXPECT_EQ(found->load, platform::EngineLoad::InstalledRuntime);
   EXPECT_EQ(A(found->version), "120.0.2210.91");
 
-  auto form = platform::CreateForm<BookForm>(Settings());
+  auto form = platform::CreateForm<WebViewForm>(Settings());
   ASSERT_TRUE(PumpUntil([&] { return form->ready > 0 || !form->failures.empty(); }));
   ASSERT_TRUE(form->failures.empty()) << std::hex << form->failures[0].result;
   EXPECT_EQ(form->RunUntil("window.pageSawCreated", "true"), "true");
