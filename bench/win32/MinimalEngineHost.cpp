@@ -20,7 +20,8 @@ using ole::ComPtr;
 
 // The launcher's document-created script for a book without stored reader data.
 std::wstring DocumentScript() {
-  const std::string script = std::string("if (window.top === window) {\n") + kEmulatorSettingsScript +
+  const std::string script = std::string(kEmulatorHintOffScript) + "\nif (window.top === window) {\n" +
+                             kEmulatorSettingsScript +
                              "\ndocument.addEventListener(\"DOMContentLoaded\", function () {"
                              " var script = document.createElement(\"script\");"
                              " script.src = \"" + kEmulatorScriptAddress + "\";"
