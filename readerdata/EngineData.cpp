@@ -22,8 +22,7 @@ constexpr char kCustomizedTail[] = "\\Customized";
 constexpr char kSeenSuffix[] = ".seen";
 
 // "...\QuiroSys\PWVantroViewer" on the base the Customized folder was found on.
-std::string ViewerFolder() {
-  std::string folder = GetCustomizedFolder();
+std::string ViewerFolderOf(std::string folder) {
   constexpr size_t n = sizeof(kCustomizedTail) - 1;
   if (folder.size() >= n && folder.compare(folder.size() - n, n, kCustomizedTail) == 0) folder.resize(folder.size() - n);
   return folder;
@@ -36,9 +35,9 @@ std::string Literal(const std::string& utf8) {
 
 // The forms in which the engine holds what was recorded: the bytes themselves and, after the page
 // was left, the emulator's own rewrite of them, predicted and as a save saw it.
-nlohmann::json RecordedForms(const std::string& bookId, const std::string& fileName) {
+nlohmann::json RecordedForms(const BookFolders& folders, const std::string& fileName) {
   nlohmann::json forms = nlohmann::json::array();
-  const auto record = LoadRecord(bookId, fileName);
+  const auto record = LoadRecord(folders, fileName);
   if (!record) return forms;
   auto add = [&forms](const std::string& bytes) {
     const std::string text = EncodeBase64(bytes);
@@ -46,7 +45,7 @@ nlohmann::json RecordedForms(const std::string& bookId, const std::string& fileN
   };
   add(*record);
   if (const auto file = ReadSol(*record)) add(WriteSol(LossyForm(*file)));
-  if (const auto seen = LoadSeenForm(bookId, fileName)) add(*seen);
+  if (const auto seen = LoadSeenForm(folders, fileName)) add(*seen);
   return forms;
 }
 
@@ -72,14 +71,16 @@ constexpr char kRestoreScriptTail[] =
 
 }  // namespace
 
-std::string PerBookFolder(const std::string& bookId) {
-  return IncludeTrailingBackslash(GetCustomizedFolder()) + bookId;
+BookFolders FoldersOfBook(const std::string& bookId) {
+  const std::string customized = GetCustomizedFolder();
+  return {IncludeTrailingBackslash(customized) + bookId, ViewerFolderOf(customized) + "\\EngineRecords\\" + bookId};
 }
 
-std::vector<StoredCopy> ChosenStoredCopies(const std::string& dataFolder, const std::string& bookId) {
+std::vector<StoredCopy> ChosenStoredCopies(const std::string& dataFolder, const BookFolders& folders,
+                                           const std::string& bookId) {
   TPathList customized;
   TPathList data;
-  ListFiles(customized, PerBookFolder(bookId), false);
+  ListFiles(customized, folders.perBook, false);
   ListFiles(data, dataFolder, false);
   TPathList names;
   for (const auto& path : customized) names.push_back(ExtractFileName(path));
@@ -102,47 +103,45 @@ std::optional<std::string> LoadStoredFile(const std::string& path) {
   }
 }
 
-std::optional<std::string> LoadRecord(const std::string& bookId, const std::string& fileName) {
-  return LoadStoredFile(IncludeTrailingBackslash(GetEngineRecordFolder(bookId)) + fileName);
+std::optional<std::string> LoadRecord(const BookFolders& folders, const std::string& fileName) {
+  return LoadStoredFile(IncludeTrailingBackslash(folders.records) + fileName);
 }
 
-bool SaveRecord(const std::string& bookId, const std::string& fileName, const std::string& bytes) {
-  const std::string folder = GetEngineRecordFolder(bookId);
-  const std::string path = IncludeTrailingBackslash(folder) + fileName;
+bool SaveRecord(const BookFolders& folders, const std::string& fileName, const std::string& bytes) {
+  const std::string path = IncludeTrailingBackslash(folders.records) + fileName;
   if (LoadStoredFile(path) == bytes) return true;
-  ForceDirectories(folder);
+  ForceDirectories(folders.records);
   platform::DeleteFileA(path + kSeenSuffix);
   return platform::SaveMemoryToFile(path, bytes);
 }
 
-std::optional<std::string> LoadSeenForm(const std::string& bookId, const std::string& fileName) {
-  return LoadStoredFile(IncludeTrailingBackslash(GetEngineRecordFolder(bookId)) + fileName + kSeenSuffix);
+std::optional<std::string> LoadSeenForm(const BookFolders& folders, const std::string& fileName) {
+  return LoadStoredFile(IncludeTrailingBackslash(folders.records) + fileName + kSeenSuffix);
 }
 
-void SaveSeenForm(const std::string& bookId, const std::string& fileName, const std::string& bytes) {
-  const std::string path = IncludeTrailingBackslash(GetEngineRecordFolder(bookId)) + fileName + kSeenSuffix;
+void SaveSeenForm(const BookFolders& folders, const std::string& fileName, const std::string& bytes) {
+  const std::string path = IncludeTrailingBackslash(folders.records) + fileName + kSeenSuffix;
   if (LoadStoredFile(path) != bytes) platform::SaveMemoryToFile(path, bytes);
 }
 
 }  // namespace readerdata
 
-std::string GetEngineDataFolder() { return readerdata::ViewerFolder() + "\\Engine"; }
+std::string GetEngineDataFolder() { return readerdata::ViewerFolderOf(GetCustomizedFolder()) + "\\Engine"; }
 
-std::string GetEngineRecordFolder(const std::string& bookId) {
-  return readerdata::ViewerFolder() + "\\EngineRecords\\" + bookId;
-}
+std::string GetEngineRecordFolder(const std::string& bookId) { return readerdata::FoldersOfBook(bookId).records; }
 
 TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::string& bookId) {
   using namespace readerdata;
   TEngineRestore restore;
   if (!IsUsableBookId(bookId) || bookId.empty()) return restore;
   nlohmann::json items = nlohmann::json::array();
-  for (const auto& [path, fileName] : ChosenStoredCopies(dataFolder, bookId)) {
+  const BookFolders folders = FoldersOfBook(bookId);
+  for (const auto& [path, fileName] : ChosenStoredCopies(dataFolder, folders, bookId)) {
     const auto bytes = LoadStoredFile(path);
     const auto name = EngineObjectName(fileName);
     if (!bytes || !name) continue;
     TEngineItem item{std::string(kEngineLocalHost) + "//" + *name, EncodeBase64(*bytes)};
-    items.push_back({{"name", *name}, {"value", item.value}, {"recorded", RecordedForms(bookId, fileName)}});
+    items.push_back({{"name", *name}, {"value", item.value}, {"recorded", RecordedForms(folders, fileName)}});
     restore.items.push_back(std::move(item));
   }
   if (restore.items.empty()) return restore;
@@ -153,11 +152,12 @@ TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::st
 
 void RecordEngineItems(const std::string& bookId, const std::vector<TEngineItem>& items) {
   using namespace readerdata;
-  if (!IsUsableBookId(bookId)) return;
+  if (!IsUsableBookId(bookId) || items.empty()) return;
+  const BookFolders folders = FoldersOfBook(bookId);
   for (const auto& item : items) {
     const auto fileName = EngineKeyToFileName(item.key);
     if (!fileName || !BelongsToBook(*fileName, bookId)) continue;
-    if (const auto bytes = DecodeBase64(item.value)) SaveRecord(bookId, *fileName, *bytes);
+    if (const auto bytes = DecodeBase64(item.value)) SaveRecord(folders, *fileName, *bytes);
   }
 }
 

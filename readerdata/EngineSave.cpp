@@ -71,19 +71,19 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
   // nothing anywhere. The engine keeps its items, newer than the record, for the next opening.
   if (!IsFolderWritable(dataFolder)) return true;
   ForceDirectories(dataFolder);
-  const std::string perBook = PerBookFolder(bookId);
-  ForceDirectories(perBook);
-  const auto chosen = ChosenStoredCopies(dataFolder, bookId);
+  const BookFolders folders = FoldersOfBook(bookId);
+  ForceDirectories(folders.perBook);
+  const auto chosen = ChosenStoredCopies(dataFolder, folders, bookId);
   for (const auto& item : items) {
-    auto known = LoadRecord(bookId, item.fileName);
+    auto known = LoadRecord(folders, item.fileName);
     if (!known) known = ChosenCopy(chosen, item.fileName);
     const SaveForm form = ChooseForm(known, item.bytes);
-    const bool customized = Store(perBook, item.fileName, form);
+    const bool customized = Store(folders.perBook, item.fileName, form);
     const bool data = Store(dataFolder, item.fileName, form);
     if (!customized || !data) continue;
-    SaveRecord(bookId, item.fileName, form.bytes);
+    SaveRecord(folders, item.fileName, form.bytes);
     // Unchanged, yet in other bytes: how the engine holds the record, known to the next opening.
-    if (form.unpredicted) SaveSeenForm(bookId, item.fileName, item.bytes);
+    if (form.unpredicted) SaveSeenForm(folders, item.fileName, item.bytes);
   }
   return true;
 }
