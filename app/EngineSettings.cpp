@@ -3,18 +3,6 @@
 #include "config/BookHost.h"
 #include "config/Unicode.h"
 
-std::string BookDocumentScript(const std::string& restoreScript) {
-  std::string script = std::string(kEmulatorHintOffScript) + "\nif (window.top === window) {\n";
-  script += std::string(kEmulatorSettingsScript) + "\n";
-  if (!restoreScript.empty()) script += restoreScript + "\n";
-  script +=
-      "document.addEventListener(\"DOMContentLoaded\", function () {"
-      " var script = document.createElement(\"script\");"
-      " script.src = \"" + std::string(kEmulatorScriptAddress) + "\";"
-      " document.head.appendChild(script); });\n}";
-  return script;
-}
-
 namespace {
 
 platform::WebViewSettings EngineSettings(const std::string& programFolder, const std::string& dataFolder) {

@@ -20,12 +20,7 @@ using ole::ComPtr;
 
 // The launcher's document-created script for a book without stored reader data.
 std::wstring DocumentScript() {
-  const std::string script = std::string(kEmulatorHintOffScript) + "\nif (window.top === window) {\n" +
-                             kEmulatorSettingsScript +
-                             "\ndocument.addEventListener(\"DOMContentLoaded\", function () {"
-                             " var script = document.createElement(\"script\");"
-                             " script.src = \"" + kEmulatorScriptAddress + "\";"
-                             " document.head.appendChild(script); });\n}";
+  const std::string script = BookDocumentScript("");
   return std::wstring(script.begin(), script.end());
 }
 

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "platform/WebView.h"
+#include "platform/win32/ModuleFunction.h"
 
 namespace {
 
-template <typename F>
-F Function(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
-}
+using platform::win32::ModuleFunction;
 
 HMODULE User32() { return ::GetModuleHandleW(L"user32.dll"); }
 
@@ -31,22 +29,22 @@ void MakeProcessDpiAware() {
   // Windows 10 1703 and later: per monitor, version 2 (the non-client area scales too).
   using ContextFn = BOOL(WINAPI*)(HANDLE);
   const auto perMonitorV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
-  if (const auto setContext = Function<ContextFn>(User32(), "SetProcessDpiAwarenessContext"))
+  if (const auto setContext = ModuleFunction<ContextFn>(User32(), "SetProcessDpiAwarenessContext"))
     if (setContext(perMonitorV2)) return;
   // Windows 8.1: per monitor. The library stays loaded; it is part of the system.
   using AwarenessFn = HRESULT(WINAPI*)(int);
   constexpr int kPerMonitorDpiAware = 2;
-  if (const auto setAwareness = Function<AwarenessFn>(Shcore(), "SetProcessDpiAwareness"))
+  if (const auto setAwareness = ModuleFunction<AwarenessFn>(Shcore(), "SetProcessDpiAwareness"))
     if (SUCCEEDED(setAwareness(kPerMonitorDpiAware))) return;
   // Vista: the system's DPI.
   using AwareFn = BOOL(WINAPI*)();
-  if (const auto setAware = Function<AwareFn>(User32(), "SetProcessDPIAware")) setAware();
+  if (const auto setAware = ModuleFunction<AwareFn>(User32(), "SetProcessDPIAware")) setAware();
 }
 
 int WindowDpi(HWND window) {
   const auto handle = reinterpret_cast<::HWND>(window);
   using DpiForWindowFn = UINT(WINAPI*)(::HWND);
-  if (const auto forWindow = Function<DpiForWindowFn>(User32(), "GetDpiForWindow"))
+  if (const auto forWindow = ModuleFunction<DpiForWindowFn>(User32(), "GetDpiForWindow"))
     if (const UINT dpi = forWindow(handle)) return static_cast<int>(dpi);
   int dpi = 0;
   if (const HDC dc = ::GetDC(handle)) {

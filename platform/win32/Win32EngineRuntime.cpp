@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/WebView.h"
+#include "platform/win32/ModuleFunction.h"
 #include "platform/win32/Wide.h"
 #include "platform/win32/Win32UiInternal.h"
 
@@ -42,7 +43,7 @@ public:
   explicit operator bool() const { return module_ != nullptr; }
   template <typename F>
   F Function(const char* name) const {
-    return module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module_, name))) : nullptr;
+    return platform::win32::ModuleFunction<F>(module_, name);
   }
   void Keep() { module_ = nullptr; }
 

@@ -3,15 +3,13 @@
 #include <windows.h>
 
 #include "platform/WebView.h"
+#include "platform/win32/ModuleFunction.h"
 
 namespace platform {
 
 bool IsWindows10OrLater() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-  const auto get =
-      ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-            : nullptr;
+  const auto get = win32::ModuleFunction<RtlGetVersionFn>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
   if (!get) return false;
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof info;
