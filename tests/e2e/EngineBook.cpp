@@ -19,7 +19,6 @@ namespace e2e {
 namespace {
 
 constexpr char kHost[] = "book.pagewickvantro.example";
-constexpr char kStorageKey[] = "book.pagewickvantro.example//pwvsample01_reader";
 constexpr char kVersion[] = "120.0.2210.91";
 constexpr wchar_t kClientState[] =
     L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EngineBook.h"
+#include "platform/WebView.h"
 #include "StandinCompanions.h"
 #include "StandinPage.h"
 #include "support/ComboBoxTexts.h"
@@ -91,7 +92,6 @@ protected:
 
   std::string DataFile() const { return book.DataFolder() + "pwvsample01_reader.sol"; }
 
-  std::string Status() { return probe->Ask(kBookPagePath, "document.getElementById('status').textContent"); }
 
   // Runs statements in the book's page (its answer is not waited for beyond the channel's).
   void InPage(const std::string& statements) {
@@ -309,15 +309,6 @@ TEST_F(EngineRoadE2e, InstalledRuntimeOpensTheBookWithoutTheLoaderDll) {
   EXPECT_EQ(SampleSol(8), ReadFileAt(DataFile()));
 }
 
-bool IsWindows10OrLaterHere() {
-  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  OSVERSIONINFOW info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  const auto get = reinterpret_cast<RtlGetVersionFn>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
-  return get && get(&info) == 0 && info.dwMajorVersion >= 10;
-}
-
 // Neither the loader DLL nor a runtime: the player's road when the player is there, and the
 // message otherwise.
 TEST_F(EngineRoadE2e, WithoutARuntimeThePlayersRoadOrTheMessage) {
@@ -343,7 +334,7 @@ TEST_F(EngineRoadE2e, WithoutARuntimeThePlayersRoadOrTheMessage) {
   launcher = std::make_unique<LauncherProcess>(book.Exe());
   const auto box = launcher->WaitForMessageBox(kStartTimeout);
   ASSERT_TRUE(box.has_value()) << "no message";
-  EXPECT_EQ(IsWindows10OrLaterHere()
+  EXPECT_EQ(platform::IsWindows10OrLater()
                 ? "This book needs the Microsoft Edge WebView2 Runtime. Please install it and launch again."
                 : "Adobe Flash Player 9 is required. Please install and launch again.",
             box->text);

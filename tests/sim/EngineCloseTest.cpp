@@ -54,11 +54,7 @@ TEST_F(EngineClose, EveryCloseRequestSavesFirst) {
        [](TfmLauncher& l) { sim::DeliverKey(l.MockEdit().Handle(), platform::WM_KEYDOWN, platform::VK_F12); }},
       {"the page's close request", false,
        [](TfmLauncher& l) {
-         sim::SetEnginePageVariable(u"ActionParam1", sim::JsValue::String(u"1"));
-         sim::SetEnginePageVariable(u"ActionParam2", sim::JsValue::String(u"1"));
-         sim::SetEnginePageVariable(u"ActionParam3", sim::JsValue::String(u"0"));
-         sim::SetEnginePageVariable(u"ActionParam4", sim::JsValue::String(u"0"));
-         sim::SetEnginePageVariable(u"ActionId", sim::JsValue::Number(1));
+         LeaveRequest(1, u"1", u"1");
          sim::FireTimers(l.Handle());
        }},
   };

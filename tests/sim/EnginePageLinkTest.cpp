@@ -35,14 +35,6 @@ void DefineRequestPage() {
   sim::DefineEnginePageFunction(u"flipToPage");
 }
 
-void Leave(int id, const std::u16string& p1, const std::u16string& p2, const std::u16string& p3 = u"0") {
-  sim::SetEnginePageVariable(u"ActionParam1", JsValue::String(p1));
-  sim::SetEnginePageVariable(u"ActionParam2", JsValue::String(p2));
-  sim::SetEnginePageVariable(u"ActionParam3", JsValue::String(p3));
-  sim::SetEnginePageVariable(u"ActionParam4", JsValue::String(u"0"));
-  sim::SetEnginePageVariable(u"ActionId", JsValue::Number(id));
-}
-
 // The scripts run, with each read shown as "read" and any other as it is.
 std::vector<std::u16string> Scripts() {
   std::vector<std::u16string> out;
@@ -158,7 +150,7 @@ TEST_F(EnginePageLink, FailedAndUnreadableAnswers) {
 TEST_F(EnginePageLink, TickIsAChainThatClearsBeforeItCarriesOut) {
   RunBook([&] {
     ASSERT_TRUE(TimerEnabled());
-    Leave(1, u"2", u"file:///https://book.pagewickvantro.example/resources/missing.pdf");
+    LeaveRequest(1, u"2", u"file:///https://book.pagewickvantro.example/resources/missing.pdf");
     sim::OnMessageBox([&](const sim::MessageBoxRecord&) {
       // The box of the request shows after the clear, with polling off.
       EXPECT_EQ((std::vector<std::u16string>{u"read", kClear}), Scripts());
@@ -198,7 +190,7 @@ TEST_F(EnginePageLink, NothingAskedLeavesThePollingOn) {
 
 TEST_F(EnginePageLink, OneRequestAtATime) {
   RunBook([&] {
-    Leave(1, u"1", u"2");  // the calculator
+    LeaveRequest(1, u"1", u"2");  // the calculator
     // Ticks before the answer send no second read.
     Tick();
     Tick();
@@ -208,7 +200,7 @@ TEST_F(EnginePageLink, OneRequestAtATime) {
 
     // While a request is carried out (here its dialog is open) no tick reads the page.
     sim::ClearCallLog();
-    Leave(2, u"1", u"file:///https://book.pagewickvantro.example/book_opf_files/", u"tag");
+    LeaveRequest(2, u"1", u"file:///https://book.pagewickvantro.example/book_opf_files/", u"tag");
     int readsDuringDialog = -1;
     sim::OnOpenDialog([&](const sim::OpenDialogRecord&) -> std::optional<std::u16string> {
       const auto before = Scripts().size();
@@ -228,7 +220,7 @@ TEST_F(EnginePageLink, OneRequestAtATime) {
 
 TEST_F(EnginePageLink, FailedTextReadStopsThePollingWithTheReport) {
   RunBook([&] {
-    Leave(1, u"1", u"2");
+    LeaveRequest(1, u"1", u"2");
     sim::RemoveEnginePageVariable(u"ActionParam3");
     Tick();
     Deliver();
@@ -247,14 +239,14 @@ TEST_F(EnginePageLink, RequestPathsAtTheVirtualHostNameTheProgramFolder) {
   sim::AddFile("C:\\Pictures\\bird.png", "png");
   RunBook([&] {
     // A resource of the book, in both slash forms.
-    Leave(1, u"2", u"file:///https://book.pagewickvantro.example/resources/notes.txt");
+    LeaveRequest(1, u"2", u"file:///https://book.pagewickvantro.example/resources/notes.txt");
     Tick();
     Deliver();
-    Leave(1, u"2", u"https:\\\\book.pagewickvantro.example\\resources\\notes.txt");
+    LeaveRequest(1, u"2", u"https:\\\\book.pagewickvantro.example\\resources\\notes.txt");
     Tick();
     Deliver();
     // A page of the book handed to the shell.
-    Leave(1, u"3", u"https://book.pagewickvantro.example/resources/page.html");
+    LeaveRequest(1, u"3", u"https://book.pagewickvantro.example/resources/page.html");
     Tick();
     Deliver();
     const auto runs = sim::ShellExecutions();
@@ -266,7 +258,7 @@ TEST_F(EnginePageLink, RequestPathsAtTheVirtualHostNameTheProgramFolder) {
 
     // An import beside the folder the page names.
     sim::OnOpenDialog([](const sim::OpenDialogRecord&) { return std::optional<std::u16string>(u"C:\\Pictures\\bird.png"); });
-    Leave(2, u"1", u"file:///https://book.pagewickvantro.example/book_opf_files/", u"t\"1");
+    LeaveRequest(2, u"1", u"file:///https://book.pagewickvantro.example/book_opf_files/", u"t\"1");
     Tick();
     Deliver();
     EXPECT_EQ("png", sim::FileContent("C:\\Book\\resources\\_mydata_\\bird.png"));
@@ -327,7 +319,7 @@ TEST_F(EnginePageLink, DiagnosticsShowTheirBoxesOutsideTheEnginesHandler) {
 
 TEST_F(EnginePageLink, FailingScriptsReadAsNothingAsked) {
   RunBook([&] {
-    Leave(1, u"1", u"2");
+    LeaveRequest(1, u"1", u"2");
     sim::FailExecuteScript(static_cast<platform::HRESULT>(0x80004005));
     Tick();
     Deliver();

@@ -54,6 +54,15 @@ private:
   std::shared_ptr<StoreLog> log_;
 };
 
+// A request left in the page, as the page's askCommand leaves it (ActionId last).
+inline void LeaveRequest(int id, const std::u16string& p1, const std::u16string& p2, const std::u16string& p3 = u"0") {
+  sim::SetEnginePageVariable(u"ActionParam1", sim::JsValue::String(p1));
+  sim::SetEnginePageVariable(u"ActionParam2", sim::JsValue::String(p2));
+  sim::SetEnginePageVariable(u"ActionParam3", sim::JsValue::String(p3));
+  sim::SetEnginePageVariable(u"ActionParam4", sim::JsValue::String(u"0"));
+  sim::SetEnginePageVariable(u"ActionId", sim::JsValue::Number(id));
+}
+
 inline std::vector<std::u16string> ScriptsThatStartWith(const std::u16string& start) {
   std::vector<std::u16string> out;
   for (const auto& script : sim::EngineScriptLog())

@@ -186,13 +186,12 @@ TEST_F(WebViewStandin, ABookStaysABook) {
 
   // The page's window follows the form's size; the focus goes into it.
   form->SetClientSize(500, 300);
-  uitest::PumpFor(100ms);
   RECT bounds{};
-  ::GetClientRect(page, &bounds);
+  PumpUntil([&] { return ::GetClientRect(page, &bounds) && bounds.right == 500 && bounds.bottom == 300; }, 5s);
   EXPECT_EQ(bounds.right, 500);
   EXPECT_EQ(bounds.bottom, 300);
   form->view->Focus();
-  uitest::PumpFor(100ms);
+  PumpUntil([&] { return ::GetFocus() == page; }, 5s);
   EXPECT_EQ(::GetFocus(), page);
 }
 
@@ -227,10 +226,10 @@ TEST_F(WebViewStandin, TwoViewsShareTheEnvironment) {
   ASSERT_TRUE(PumpUntil([&] { return book->ready > 0 && board->ready > 0; }));
   // Made while their forms were hidden, shown with them.
   book->Show();
-  uitest::PumpFor(100ms);
   const HWND page =
       ::FindWindowExW(reinterpret_cast<HWND>(book->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
   ASSERT_TRUE(page);
+  PumpUntil([&] { return ::IsWindowVisible(page) != FALSE; }, 5s);
   EXPECT_TRUE(::IsWindowVisible(page));
   book->Run("window.mine = 'book'");
   EXPECT_EQ(board->Run("typeof window.mine"), "\"undefined\"");
