@@ -7,12 +7,13 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "readerdata/Amf0.h"
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0.h"
+#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/EngineKeys.h"
 
 using namespace readerdata;
+using namespace solformat;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "config/Paths.h"
 #include "platform/FileSystem.h"
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/BookFiles.h"
 #include "readerdata/EngineKeys.h"
@@ -15,6 +15,10 @@
 #include "readerdata/UserData.h"
 
 namespace readerdata {
+
+using solformat::LossyForm;
+using solformat::ReadSol;
+using solformat::WriteSol;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "config/Paths.h"
 #include "platform/FileSystem.h"
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/BookFiles.h"
 #include "readerdata/EngineData.h"
@@ -13,6 +13,7 @@
 namespace {
 
 using namespace readerdata;
+using namespace solformat;
 
 struct TakenItem {
   std::string fileName;

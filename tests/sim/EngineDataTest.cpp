@@ -6,7 +6,7 @@
 
 #include "EngineNode.h"
 #include "ReaderDataFixture.h"
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/EngineData.h"
 #include "support/SolBuilder.h"
@@ -30,7 +30,7 @@ const AmfValue kNote = Typed("com.example.Note", {{"page", Num(12)}, {"text", Te
 std::string Notes(double count, const AmfValue& note = kNote) {
   return Sol("BOOK1_notes", {{"note", note}, {"count", Num(count)}});
 }
-std::string Lossy(const std::string& bytes) { return readerdata::WriteSol(readerdata::LossyForm(*readerdata::ReadSol(bytes))); }
+std::string Lossy(const std::string& bytes) { return solformat::WriteSol(solformat::LossyForm(*solformat::ReadSol(bytes))); }
 std::string B64(const std::string& bytes) { return EncodeBase64(bytes); }
 std::string Answer(const Items& items) { return nlohmann::json(items).dump(); }
 
@@ -269,7 +269,7 @@ TEST_F(EngineSaveTest, FilesHoldingReferences) {
   const std::string expected = Sol("BOOK1_notes", {{"first", Obj({{"k", Num(1)}})}, {"note", kNote},
                                                    {"again", Ref(0)}, {"later", Ref(1)}, {"count", Num(4)}});
   ExpectStores(expected, sim::Now(), "references, count changed");
-  EXPECT_TRUE(readerdata::SameValues(*readerdata::ReadSol(expected), *readerdata::ReadSol(engineChanged), true));
+  EXPECT_TRUE(solformat::SameValues(*solformat::ReadSol(expected), *solformat::ReadSol(engineChanged), true));
 }
 
 // The launcher was killed with the book open (or its engine died before the save): the movie's

@@ -5,14 +5,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "readerdata/Amf0.h"
+#include "solformat/Amf0.h"
 
 namespace solbuilder {
 
-using readerdata::AmfProperty;
-using readerdata::AmfType;
-using readerdata::AmfValue;
-using readerdata::SolFile;
+using solformat::AmfProperty;
+using solformat::AmfType;
+using solformat::AmfValue;
+using solformat::SolFile;
 
 inline std::uint64_t Bits(double d) {
   std::uint64_t bits = 0;
@@ -85,7 +85,7 @@ inline SolFile File(const std::string& name, std::initializer_list<AmfProperty> 
   return SolFile{std::string("\x00\x04\x00\x00\x00\x00", 6), name, entries};
 }
 inline std::string Sol(const std::string& name, std::initializer_list<AmfProperty> entries) {
-  return readerdata::WriteSol(File(name, entries));
+  return solformat::WriteSol(File(name, entries));
 }
 
 // The sample book's counter file ("pwvsample01_reader", entry "opened" = 3), as the player

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "support/SolBuilder.h"
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0Values.h"
 
 namespace {
 
-using namespace readerdata;
+using namespace solformat;
 using namespace solbuilder;
 
 const AmfValue kNote = Typed("com.example.Note", {{"page", Num(12)}, {"text", Text("margin")}});

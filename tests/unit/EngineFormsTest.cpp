@@ -7,13 +7,14 @@
 #include <string>
 
 #include "support/SolBuilder.h"
-#include "readerdata/Amf0.h"
+#include "solformat/Amf0.h"
 #include "readerdata/Base64.h"
 #include "readerdata/EngineKeys.h"
 
 namespace {
 
 using namespace readerdata;
+using namespace solformat;
 using namespace solbuilder;
 
 // --- Base64 ----------------------------------------------------------------------------------

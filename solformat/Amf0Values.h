@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "readerdata/Amf0.h"
+#include "solformat/Amf0.h"
 
-namespace readerdata {
+namespace solformat {
 
 // True when engine holds the same entries, in the same order, with the same values as original,
 // references followed (under a numbering that resolves both files). With lossy, engine may also
@@ -29,4 +29,4 @@ SolFile LossyForm(const SolFile& file);
 // numbering of a later reference keeps the engine's form.
 SolFile KeepStoredForms(const SolFile& stored, const SolFile& engine);
 
-}  // namespace readerdata
+}  // namespace solformat

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace readerdata {
+namespace solformat {
 
 enum class AmfType : std::uint8_t {
   Number = 0x00,
@@ -69,4 +69,4 @@ std::string WriteSol(const SolFile& file);
 enum class AmfNumbering { ComplexValues, EveryValue };
 inline constexpr AmfNumbering kAmfNumberings[] = {AmfNumbering::ComplexValues, AmfNumbering::EveryValue};
 
-}  // namespace readerdata
+}  // namespace solformat

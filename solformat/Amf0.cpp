@@ -1,8 +1,8 @@
-#include "readerdata/Amf0.h"
+#include "solformat/Amf0.h"
 
 #include <algorithm>
 
-namespace readerdata {
+namespace solformat {
 
 namespace {
 
@@ -238,4 +238,4 @@ std::string WriteSol(const SolFile& file) {
   return out + body;
 }
 
-}  // namespace readerdata
+}  // namespace solformat

@@ -1,4 +1,4 @@
-#include "readerdata/Amf0Values.h"
+#include "solformat/Amf0Values.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-namespace readerdata {
+namespace solformat {
 
 namespace {
 
@@ -181,5 +181,5 @@ SolFile KeepStoredForms(const SolFile& stored, const SolFile& engine) {
   return result;
 }
 
-}  // namespace readerdata
+}  // namespace solformat
 
