@@ -7,18 +7,16 @@
 
 #include "config/Paths.h"
 #include "platform/FileSystem.h"
-#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/BookFiles.h"
 #include "readerdata/EngineKeys.h"
 #include "readerdata/EngineStores.h"
 #include "readerdata/UserData.h"
+#include "solformat/SaveForms.h"
 
 namespace readerdata {
 
-using solformat::LossyForm;
-using solformat::ReadSol;
-using solformat::WriteSol;
+using solformat::EmulatorRewrite;
 
 namespace {
 
@@ -48,7 +46,7 @@ nlohmann::json RecordedForms(const BookFolders& folders, const std::string& file
     if (std::find(forms.begin(), forms.end(), text) == forms.end()) forms.push_back(text);
   };
   add(*record);
-  if (const auto file = ReadSol(*record)) add(WriteSol(LossyForm(*file)));
+  if (const auto rewrite = EmulatorRewrite(*record)) add(*rewrite);
   if (const auto seen = LoadSeenForm(folders, fileName)) add(*seen);
   return forms;
 }

@@ -3,40 +3,23 @@
 
 #include "config/Paths.h"
 #include "platform/FileSystem.h"
-#include "solformat/Amf0Values.h"
 #include "readerdata/Base64.h"
 #include "readerdata/BookFiles.h"
 #include "readerdata/EngineData.h"
 #include "readerdata/EngineKeys.h"
 #include "readerdata/EngineStores.h"
+#include "solformat/SaveForms.h"
 
 namespace {
 
 using namespace readerdata;
-using namespace solformat;
+using solformat::ChooseSaveForm;
+using solformat::SaveForm;
 
 struct TakenItem {
   std::string fileName;
   std::string bytes;
 };
-
-// What goes to the stores for one object, and whether the movie left its values alone.
-struct SaveForm {
-  std::string bytes;
-  bool unchanged = false;
-  bool unpredicted = false;  // unchanged, yet not in a form the next opening would know
-};
-
-SaveForm ChooseForm(const std::optional<std::string>& known, const std::string& engine) {
-  if (!known) return {engine, false};
-  if (*known == engine) return {engine, true};
-  const auto before = ReadSol(*known);
-  const auto now = ReadSol(engine);
-  // A file this reader can't take apart (AMF3, damaged) is stored as the engine holds it.
-  if (!before || !now) return {engine, false};
-  if (SameValues(*before, *now, true)) return {*known, true, WriteSol(LossyForm(*before)) != engine};
-  return {WriteSol(KeepStoredForms(*before, *now)), false};
-}
 
 // A target that holds the bytes already keeps its age; an unchanged object only fills a store
 // that lacks it. False when the bytes could not be written.
@@ -78,7 +61,7 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
   for (const auto& item : items) {
     auto known = LoadRecord(folders, item.fileName);
     if (!known) known = ChosenCopy(chosen, item.fileName);
-    const SaveForm form = ChooseForm(known, item.bytes);
+    const SaveForm form = ChooseSaveForm(known, item.bytes);
     const bool customized = Store(folders.perBook, item.fileName, form);
     const bool data = Store(dataFolder, item.fileName, form);
     if (!customized || !data) continue;
