@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace solformat {
@@ -47,24 +48,68 @@ bool SameNumber(std::uint64_t a, std::uint64_t b) {
   return a == b || (std::isnan(AsDouble(a)) && std::isnan(AsDouble(b)));
 }
 
+// Written, the two give the same bytes.
+bool SameForm(const AmfValue& a, const AmfValue& b) {
+  if (a.type != b.type || a.bits != b.bits || a.boolean != b.boolean || a.zone != b.zone ||
+      a.reference != b.reference || a.count != b.count || a.text != b.text ||
+      a.properties.size() != b.properties.size() || a.items.size() != b.items.size())
+    return false;
+  for (size_t i = 0; i < a.properties.size(); ++i)
+    if (a.properties[i].name != b.properties[i].name || !SameForm(a.properties[i].value, b.properties[i].value))
+      return false;
+  for (size_t i = 0; i < a.items.size(); ++i)
+    if (!SameForm(a.items[i], b.items[i])) return false;
+  return true;
+}
+
 bool IsText(AmfType t) { return t == AmfType::String || t == AmfType::LongString; }
 
-// Every leading declaration goes, so that the comparison of a text with its own rewrite holds
-// whatever the text.
-std::string WithoutXmlDeclaration(std::string text) {
-  for (;;) {
-    // "<?xml-stylesheet ...?>" is an instruction of its own, not the declaration.
-    if (text.compare(0, 5, "<?xml") != 0 || text.size() < 6 || (text[5] != ' ' && text[5] != '?' &&
-                                                                 text[5] != '\t' && text[5] != '\r' && text[5] != '\n'))
-      return text;
-    const size_t end = text.find("?>");
-    if (end == std::string::npos) return text;
-    size_t from = end + 2;
-    while (from < text.size() &&
-           (text[from] == ' ' || text[from] == '\t' || text[from] == '\r' || text[from] == '\n'))
-      ++from;
-    text.erase(0, from);
+bool StartsWith(const std::string& text, size_t at, std::string_view with) {
+  return text.compare(at, with.size(), with) == 0;
+}
+
+// Where the markup that opens at `at` ends (one past it), or npos when it is not one the emulator
+// is known to drop: a processing instruction ("<?xml ...?>" and any other "<?...?>"), a comment,
+// a document type (its internal subset included).
+size_t DroppedMarkupEnd(const std::string& text, size_t at) {
+  auto past = [](size_t found, size_t length) { return found == std::string::npos ? found : found + length; };
+  if (StartsWith(text, at, "<?")) return past(text.find("?>", at + 2), 2);
+  if (StartsWith(text, at, "<!--")) return past(text.find("-->", at + 4), 3);
+  if (StartsWith(text, at, "<!DOCTYPE")) {
+    const size_t close = text.find('>', at);
+    const size_t subset = text.find('[', at);
+    if (subset == std::string::npos || subset > close) return past(close, 1);
+    return past(text.find('>', text.find(']', subset)), 1);
   }
+  return std::string::npos;
+}
+
+// An XML text as the emulator (Ruffle 0.6.0) writes it back. It parses the text and writes its
+// tree, so its output is canonical: seen with the pinned version in Chromium, it drops every
+// processing instruction (the declaration, "<?xml-stylesheet ...?>", two declarations, one in
+// capitals), comment and document type, keeps the text around them ("<?xml ...?>\n<a />" gives
+// "\n<a />", "\r\n", spaces, tabs and blank lines kept alike, no break gives none), writes an
+// empty element as "<a />", attributes in double quotes, and ' and " in text as entities;
+// a text it can't parse comes back empty. Modelled here: the markup it drops and the white space
+// it keeps before the first element, the rest kept as it is: exact for the texts the player and
+// the emulator write (already in that form), and for others what was kept before.
+std::string EmulatorXmlText(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      out.push_back(c);
+      ++at;
+      continue;
+    }
+    const size_t end = DroppedMarkupEnd(text, at);
+    if (end == std::string::npos) break;
+    at = end;
+  }
+  // Markup left open is a text the emulator can't parse (it writes nothing); kept as it was.
+  if (StartsWith(text, at, "<?") || StartsWith(text, at, "<!--") || StartsWith(text, at, "<!DOCTYPE")) return text;
+  return out + text.substr(at);
 }
 
 // Compares two values, each read against its own file's numbering. Pairs already under
@@ -86,7 +131,7 @@ public:
       case AmfType::Null:
       case AmfType::Undefined: return true;
       case AmfType::Xml:
-        return lossy_ ? WithoutXmlDeclaration(a->text) == WithoutXmlDeclaration(b->text) : a->text == b->text;
+        return a->text == b->text || (lossy_ && EmulatorXmlText(a->text) == b->text);
       case AmfType::Date:
         return SameNumber(a->bits, b->bits) && (a->zone == b->zone || (lossy_ && b->zone == 0));
       default: break;
@@ -129,7 +174,7 @@ void MakeLossy(AmfValue& v) {
     v.type = AmfType::Object;
     v.text.clear();
   } else if (v.type == AmfType::Xml) {
-    v.text = WithoutXmlDeclaration(v.text);
+    v.text = EmulatorXmlText(v.text);
   } else if (v.type == AmfType::Date) {
     v.zone = 0;
   }
@@ -146,6 +191,80 @@ bool ReadsAs(const SolFile& result, const SolFile& engine) {
   }
   return true;
 }
+
+// Walks the engine's file and the stored one side by side, each value of the result (a copy of
+// the engine's file) taking the stored value's form where it holds the same value and the whole
+// result still reads as the engine's file; a value that differs keeps the engine's own form (a
+// movie's new object can't be told from the emulator's plain copy of a typed one) while the
+// values inside it are tried in turn.
+class FormKeeper {
+public:
+  FormKeeper(const SolFile& stored, const SolFile& engine, SolFile& result)
+      : stored_(stored), engine_(engine), result_(result) {
+    for (const AmfNumbering numbering : kAmfNumberings) {
+      auto s = NumberFile(stored, numbering);
+      auto e = NumberFile(engine, numbering);
+      if (s && e) tables_.push_back({std::move(*s), std::move(*e)});
+    }
+  }
+
+  void MergeEntries() { MergeProperties(stored_.entries, engine_.entries, result_.entries); }
+
+private:
+  void MergeProperties(const std::vector<AmfProperty>& stored, const std::vector<AmfProperty>& engine,
+                       std::vector<AmfProperty>& result) {
+    for (size_t i = 0; i < engine.size(); ++i) {
+      for (const auto& original : stored) {
+        if (original.name != engine[i].name) continue;
+        Merge(original.value, engine[i].value, result[i].value);
+        break;
+      }
+    }
+  }
+
+  // engine and result are the same place in the two files; result still holds engine's form.
+  void Merge(const AmfValue& stored, const AmfValue& engine, AmfValue& result) {
+    if (SameForm(stored, engine)) return;
+    if (MaySameValue(stored, engine)) {
+      AmfValue own = std::move(result);
+      result = stored;
+      // Only a value the movie left alone, numbering no reference otherwise, keeps its stored form.
+      if (ReadsAs(result_, engine_)) return;
+      result = std::move(own);
+    }
+    if (!SameKind(stored, engine)) return;
+    MergeProperties(stored.properties, engine.properties, result.properties);
+    for (size_t i = 0; i < engine.items.size() && i < stored.items.size(); ++i)
+      Merge(stored.items[i], engine.items[i], result.items[i]);
+  }
+
+  // False only when a numbering that resolves both files tells the values apart under every such
+  // numbering; without one, ReadsAs alone decides.
+  bool MaySameValue(const AmfValue& stored, const AmfValue& engine) const {
+    if (tables_.empty()) return true;
+    for (const auto& [s, e] : tables_)
+      if (Comparison(s, e, true).Equal(&stored, &engine)) return true;
+    return false;
+  }
+
+  // Containers whose members can be matched: the same kind, or a typed object made plain.
+  static bool SameKind(const AmfValue& stored, const AmfValue& engine) {
+    if (stored.type == AmfType::TypedObject && engine.type == AmfType::Object) return true;
+    if (stored.type != engine.type) return false;
+    switch (engine.type) {
+      case AmfType::TypedObject: return stored.text == engine.text;
+      case AmfType::Object:
+      case AmfType::EcmaArray:
+      case AmfType::StrictArray: return true;
+      default: return false;
+    }
+  }
+
+  const SolFile& stored_;
+  const SolFile& engine_;
+  SolFile& result_;
+  std::vector<std::pair<Table, Table>> tables_;
+};
 
 }  // namespace
 
@@ -168,18 +287,9 @@ SolFile KeepStoredForms(const SolFile& stored, const SolFile& engine) {
   bool judged = false;
   for (const AmfNumbering numbering : kAmfNumberings) judged = judged || NumberFile(engine, numbering).has_value();
   if (!judged) return result;
-  for (size_t j = 0; j < engine.entries.size(); ++j) {
-    for (const auto& original : stored.entries) {
-      if (original.name != engine.entries[j].name) continue;
-      SolFile candidate = result;
-      candidate.entries[j].value = original.value;
-      // Only a value the movie left alone keeps its stored form; ReadsAs checks that.
-      if (ReadsAs(candidate, engine)) result = std::move(candidate);
-      break;
-    }
-  }
+  FormKeeper keeper(stored, engine, result);
+  keeper.MergeEntries();
   return result;
 }
 
 }  // namespace solformat
-

@@ -2,8 +2,10 @@
 //
 // The emulator writes a shared object again when its page is left, and three forms do not survive
 // that: a typed object becomes a plain object (its class name is gone), an XML value loses its
-// "<?xml ...?>" declaration, and a date's time-zone field becomes 0. None of them changes what the
-// movie reads back, so the launcher must not carry them into the stores.
+// "<?xml ...?>" declaration (with any other instruction, comment or document type before its first
+// element; the line break or white space after it stays), and a date's time-zone field becomes 0.
+// None of them changes what the movie reads back, so the launcher must not carry them into the
+// stores.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,11 +24,13 @@ bool SameValues(const SolFile& original, const SolFile& engine, bool lossy);
 // dates with a zero time-zone field.
 SolFile LossyForm(const SolFile& file);
 
-// What to store for an object the movie changed: the engine's file, in which each entry whose
-// value the movie did not change keeps the stored file's form (class names, XML declarations,
-// time zones), as long as every value read from the result, references included under either
-// numbering, stays that of the engine's file. An entry whose original form would shift the
-// numbering of a later reference keeps the engine's form.
+// What to store for an object the movie changed: the engine's file, in which each value the movie
+// did not change, at any depth (entries, members of objects, typed objects and ECMA arrays by
+// name, items of strict arrays by place), keeps the stored file's form (class names, XML
+// declarations, time zones), as long as every value read from the result, references included
+// under either numbering, stays that of the engine's file. A value whose original form would shift
+// the numbering of a later reference keeps the engine's form; so does a changed object itself
+// (its class name), while the values inside it are kept one by one.
 SolFile KeepStoredForms(const SolFile& stored, const SolFile& engine);
 
 }  // namespace solformat

@@ -238,6 +238,43 @@ TEST_F(EngineSaveTest, UnchangedObjectOnlyFillsAStoreThatLacksIt) {
   EXPECT_EQ(sim::FileContent(kData + kFile), Notes(3));  // the stored form, not the emulator's
 }
 
+// An XML value whose declaration the emulator drops, keeping the line break after it (the
+// engine's text is the one Ruffle 0.6.0 wrote for it), through two openings and closes.
+TEST_F(EngineSaveTest, XmlDeclarationSurvivesOpeningsAndCloses) {
+  const std::string notes = "\n<notes><note page=\"3\">Read again</note></notes>";
+  auto file = [](const std::string& doc, double count) {
+    return Sol("BOOK1_notes", {{"doc", Xml(doc)}, {"count", Num(count)}});
+  };
+  const std::string stored = file("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + notes, 3);
+  Stored(stored);
+  // The movie changed nothing: the stores keep their bytes and age.
+  const auto before = Snapshot();
+  EXPECT_TRUE(Save(file(notes, 3)));
+  EXPECT_EQ(Snapshot(), before);
+  // The next opening finds the emulator's rewrite in the engine: not newer, the stored copy goes in.
+  Page page;
+  page.local[kKey] = B64(file(notes, 3));
+  EXPECT_EQ(Open(page).local.at(kKey), B64(stored));
+  EXPECT_TRUE(Save(file(notes, 3)));
+  EXPECT_EQ(Snapshot(), before);
+  // The movie changed the counter beside it: the declaration stays.
+  EXPECT_TRUE(Save(file(notes, 4)));
+  ExpectStores(file("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + notes, 4), sim::Now(), "count changed");
+}
+
+// A movie that keeps its state in one object changed its counter: every other value inside keeps
+// its stored form.
+TEST_F(EngineSaveTest, ACounterInsideAStateObjectChangesAlone) {
+  auto file = [](double count, bool lost) {
+    const AmfValue notes = Strict({lost ? Obj({{"page", Num(12)}, {"text", Text("margin")}}) : kNote,
+                                   Date(1.6e12, lost ? 0 : -120)});
+    return Sol("BOOK1_notes", {{"state", Obj({{"notes", notes}, {"count", Num(count)}})}});
+  };
+  Stored(file(3, false));
+  EXPECT_TRUE(Save(file(4, true)));
+  ExpectStores(file(4, false), sim::Now(), "count changed");
+}
+
 TEST_F(EngineSaveTest, AChangedNumberBesideATypedObjectKeepsTheTypedObject) {
   Stored(Notes(3));
   EXPECT_TRUE(Save(Lossy(Notes(4))));

@@ -8,6 +8,7 @@
 
 #include "support/SolBuilder.h"
 #include "solformat/Amf0.h"
+#include "solformat/SaveForms.h"
 #include "readerdata/Base64.h"
 #include "readerdata/EngineKeys.h"
 
@@ -196,6 +197,51 @@ TEST(SolFileTest, NestingBeyondTheLimitIsRefusedWithoutHarm) {
   EXPECT_TRUE(ReadSol(nested(kMaxAmfDepth)));
   EXPECT_FALSE(ReadSol(nested(kMaxAmfDepth + 1)));
   EXPECT_FALSE(ReadSol(nested(100000)));
+}
+
+// --- The save decision on bytes the emulator wrote ------------------------------------------
+
+// A movie's state in one object: typed notes in an ECMA array (as the player writes an array),
+// XML with its declaration, a date with its zone; "opened" is the sample movie's counter.
+std::string StateFile(double opened) {
+  const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<notes><note page=\"3\">Read again</note></notes>";
+  AmfValue notes = Ecma({{"0", Typed("pwv.Note", {{"page", Num(3)}, {"text", Text("Read again")}})},
+                         {"1", Typed("pwv.Note", {{"page", Num(7)}, {"text", Text("Margin")}})},
+                         {"2", Xml(doc)}, {"3", Date(1.6e12, -120)}});
+  return Sol("pwvsample01_reader", {{"opened", Num(opened)}, {"state", Obj({{"notes", notes}, {"count", Num(4)}})},
+                                    {"doc", Xml(doc)}});
+}
+
+// StateFile(41) given to Ruffle 0.6.0 in Chromium as the item of the sample's reader-data.swf,
+// which counted "opened" on to 42: the item it wrote (the same after the flush and after the page
+// was left). Class names, the declarations and the zone are gone; the line breaks stay.
+const std::string kStateGiven =
+    "AL8AAAGOVENTTwAEAAAAAAAScHd2c2FtcGxlMDFfcmVhZGVyAAAAAAAGb3BlbmVkAEBEgAAAAAAAAAAFc3RhdGUDAAVub3Rl"
+    "cwgAAAAEAAEwEAAIcHd2Lk5vdGUABHBhZ2UAQAgAAAAAAAAABHRleHQCAApSZWFkIGFnYWluAAAJAAExEAAIcHd2Lk5vdGUA"
+    "BHBhZ2UAQBwAAAAAAAAABHRleHQCAAZNYXJnaW4AAAkAATIPAAAAVjw/eG1sIHZlcnNpb249IjEuMCIgZW5jb2Rpbmc9IlVU"
+    "Ri04Ij8+Cjxub3Rlcz48bm90ZSBwYWdlPSIzIj5SZWFkIGFnYWluPC9ub3RlPjwvbm90ZXM+AAEzC0J3SHboAAAA/4gAAAkA"
+    "BWNvdW50AEAQAAAAAAAAAAAJAAADZG9jDwAAAFY8P3htbCB2ZXJzaW9uPSIxLjAiIGVuY29kaW5nPSJVVEYtOCI/Pgo8bm90"
+    "ZXM+PG5vdGUgcGFnZT0iMyI+UmVhZCBhZ2Fpbjwvbm90ZT48L25vdGVzPgA=";
+const std::string kStateWritten =
+    "AL8AAAEuVENTTwAEAAAAAAAScHd2c2FtcGxlMDFfcmVhZGVyAAAAAAAGb3BlbmVkAEBFAAAAAAAAAAAFc3RhdGUDAAVub3Rl"
+    "cwgAAAAEAAEwAwAEcGFnZQBACAAAAAAAAAAEdGV4dAIAClJlYWQgYWdhaW4AAAkAATEDAARwYWdlAEAcAAAAAAAAAAR0ZXh0"
+    "AgAGTWFyZ2luAAAJAAEyDwAAADAKPG5vdGVzPjxub3RlIHBhZ2U9IjMiPlJlYWQgYWdhaW48L25vdGU+PC9ub3Rlcz4AATML"
+    "QndIdugAAAAAAAAACQAFY291bnQAQBAAAAAAAAAAAAkAAANkb2MPAAAAMAo8bm90ZXM+PG5vdGUgcGFnZT0iMyI+UmVhZCBh"
+    "Z2Fpbjwvbm90ZT48L25vdGVzPgA=";
+
+TEST(SaveFormTest, OnTheEmulatorsOwnBytesOnlyTheChangedValueChanges) {
+  ASSERT_EQ(EncodeBase64(StateFile(41)), kStateGiven);
+  const std::string written = *DecodeBase64(kStateWritten);
+  // The movie counted: the stored bytes, with only the counter's number changed.
+  const SaveForm changed = ChooseSaveForm(StateFile(41), written);
+  EXPECT_FALSE(changed.unchanged);
+  EXPECT_EQ(changed.bytes, StateFile(42));
+  // Had the file held 42 already: the emulator's bytes are its predicted rewrite, nothing changed.
+  EXPECT_EQ(EmulatorRewrite(StateFile(42)), written);
+  const SaveForm same = ChooseSaveForm(StateFile(42), written);
+  EXPECT_TRUE(same.unchanged);
+  EXPECT_FALSE(same.unpredicted);
+  EXPECT_EQ(same.bytes, StateFile(42));
 }
 
 }  // namespace
