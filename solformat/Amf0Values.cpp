@@ -124,7 +124,8 @@ public:
     if (b->type == AmfType::Reference) b = engine_[b->reference];
     if (IsText(a->type) && IsText(b->type)) return a->text == b->text;
     const bool typedLost = lossy_ && a->type == AmfType::TypedObject && b->type == AmfType::Object;
-    if (a->type != b->type && !typedLost) return false;
+    const bool strictLost = lossy_ && a->type == AmfType::StrictArray && b->type == AmfType::EcmaArray;
+    if (a->type != b->type && !typedLost && !strictLost) return false;
     switch (a->type) {
       case AmfType::Number: return SameNumber(a->bits, b->bits);
       case AmfType::Boolean: return a->boolean == b->boolean;
@@ -139,6 +140,13 @@ public:
     if (a->type == AmfType::TypedObject && !typedLost && a->text != b->text) return false;
     if (!pending_.insert({a, b}).second) return true;
     if (++depth_ > kMaxDepth) return false;
+    if (strictLost) {
+      bool same = b->count == a->items.size() && b->properties.size() == a->items.size();
+      for (size_t i = 0; same && i < a->items.size(); ++i)
+        same = b->properties[i].name == std::to_string(i) && Equal(&a->items[i], &b->properties[i].value);
+      --depth_;
+      return same;
+    }
     bool same = a->properties.size() == b->properties.size() && a->items.size() == b->items.size();
     for (size_t i = 0; same && i < a->properties.size(); ++i)
       same = a->properties[i].name == b->properties[i].name &&
@@ -177,6 +185,11 @@ void MakeLossy(AmfValue& v) {
     v.text = EmulatorXmlText(v.text);
   } else if (v.type == AmfType::Date) {
     v.zone = 0;
+  } else if (v.type == AmfType::StrictArray) {
+    v.type = AmfType::EcmaArray;
+    v.count = static_cast<std::uint32_t>(v.items.size());
+    for (size_t i = 0; i < v.items.size(); ++i) v.properties.push_back({std::to_string(i), std::move(v.items[i])});
+    v.items.clear();
   }
   for (auto& p : v.properties) MakeLossy(p.value);
   for (auto& item : v.items) MakeLossy(item);
@@ -232,6 +245,13 @@ private:
       if (ReadsAs(result_, engine_)) return;
       result = std::move(own);
     }
+    if (stored.type == AmfType::StrictArray && engine.type == AmfType::EcmaArray) {
+      // The emulator's copy of a strict array: items by their index names.
+      for (size_t i = 0; i < engine.properties.size(); ++i)
+        if (const auto k = Index(engine.properties[i].name); k && *k < stored.items.size())
+          Merge(stored.items[*k], engine.properties[i].value, result.properties[i].value);
+      return;
+    }
     if (!SameKind(stored, engine)) return;
     MergeProperties(stored.properties, engine.properties, result.properties);
     for (size_t i = 0; i < engine.items.size() && i < stored.items.size(); ++i)
@@ -245,6 +265,17 @@ private:
     for (const auto& [s, e] : tables_)
       if (Comparison(s, e, true).Equal(&stored, &engine)) return true;
     return false;
+  }
+
+  // The index an array member's name gives ("0", "12"; not "01" or "-1").
+  static std::optional<size_t> Index(const std::string& name) {
+    if (name.empty() || name.size() > 9 || (name.size() > 1 && name[0] == '0')) return std::nullopt;
+    size_t k = 0;
+    for (const char c : name) {
+      if (c < '0' || c > '9') return std::nullopt;
+      k = k * 10 + static_cast<size_t>(c - '0');
+    }
+    return k;
   }
 
   // Containers whose members can be matched: the same kind, or a typed object made plain.

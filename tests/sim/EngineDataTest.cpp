@@ -266,8 +266,9 @@ TEST_F(EngineSaveTest, XmlDeclarationSurvivesOpeningsAndCloses) {
 // its stored form.
 TEST_F(EngineSaveTest, ACounterInsideAStateObjectChangesAlone) {
   auto file = [](double count, bool lost) {
-    const AmfValue notes = Strict({lost ? Obj({{"page", Num(12)}, {"text", Text("margin")}}) : kNote,
-                                   Date(1.6e12, lost ? 0 : -120)});
+    // The player's ECMA array of notes; the emulator loses the class name and the zone in it.
+    const AmfValue notes = Ecma({{"0", lost ? Obj({{"page", Num(12)}, {"text", Text("margin")}}) : kNote},
+                                 {"1", Date(1.6e12, lost ? 0 : -120)}});
     return Sol("BOOK1_notes", {{"state", Obj({{"notes", notes}, {"count", Num(count)}})}});
   };
   Stored(file(3, false));

@@ -20,10 +20,15 @@ struct LossCase {
   bool sameWithLosses, sameExactly;
 };
 
-TEST(SameValuesTest, TheEmulatorsThreeLossesAndNothingElse) {
+TEST(SameValuesTest, TheEmulatorsLossesAndNothingElse) {
   const LossCase cases[] = {
       {"typed object made plain", kNote, kNoteLost, true, false},
-      {"typed object inside an array", Strict({kNote}), Strict({kNoteLost}), true, false},
+      {"typed object inside an array", Ecma({{"0", kNote}}), Ecma({{"0", kNoteLost}}), true, false},
+      {"strict array as ECMA array", Strict({kNote, Num(2)}), Ecma({{"0", kNoteLost}, {"1", Num(2)}}), true, false},
+      {"strict array as ECMA array, count otherwise", Strict({Num(2)}), [] { AmfValue e = Ecma({{"0", Num(2)}}); e.count = 5; return e; }(), false, false},
+      {"strict array as ECMA array, other names", Strict({Num(2)}), Ecma({{"00", Num(2)}}), false, false},
+      {"strict array as ECMA array, item changed", Strict({Num(2)}), Ecma({{"0", Num(3)}}), false, false},
+      {"ECMA array as strict array", Ecma({{"0", Num(2)}}), Strict({Num(2)}), false, false},
       {"xml declaration dropped, line break kept", Xml("<?xml version=\"1.0\"?>\n<n p=\"1\" />"), Xml("\n<n p=\"1\" />"), true, false},
       {"xml declaration and the line break dropped", Xml("<?xml version=\"1.0\"?>\n<n p=\"1\" />"), Xml("<n p=\"1\" />"), false, false},
       {"date zone made 0", Date(1.6e12, -120), Date(1.6e12, 0), true, false},
@@ -70,12 +75,13 @@ TEST(SameValuesTest, ReferencesAreFollowed) {
   EXPECT_TRUE(SameValues(cycle, cycle, false));
 }
 
-TEST(LossyFormTest, AppliesTheThreeLossesEverywhere) {
-  const SolFile file = File("BOOK1_n", {{"o", Obj({{"note", kNote}, {"when", Date(5, 60)}})},
+TEST(LossyFormTest, AppliesTheLossesEverywhere) {
+  const SolFile file = File("BOOK1_n", {{"o", Obj({{"note", kNote}, {"when", Date(5, 60)}, {"a", Strict({Strict({kNote})})}})},
                                         {"x", Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a />")}});
   const SolFile lossy = LossyForm(file);
   EXPECT_EQ(WriteSol(lossy),
-            WriteSol(File("BOOK1_n", {{"o", Obj({{"note", kNoteLost}, {"when", Date(5, 0)}})}, {"x", Xml("\r\n<a />")}})));
+            WriteSol(File("BOOK1_n", {{"o", Obj({{"note", kNoteLost}, {"when", Date(5, 0)}, {"a", Ecma({{"0", Ecma({{"0", kNoteLost}})}})}})},
+                                       {"x", Xml("\r\n<a />")}})));
   EXPECT_TRUE(SameValues(file, lossy, true));
 }
 
@@ -178,6 +184,9 @@ TEST(KeepStoredFormsTest, UnchangedValuesKeepTheirFormAtAnyDepth) {
        State(Strict({Note(3, "a"), NoteLost(7, "changed"), Xml(kDoc), Date(1.6e12, -120)}), 4)},
       {"an array that grew", State(notes, 4), State(Strict({NoteLost(3, "a"), NoteLost(7, "b"), Xml(kDocLost), Date(1.6e12, 0), NoteLost(9, "new")}), 5),
        State(Strict({Note(3, "a"), Note(7, "b"), Xml(kDoc), Date(1.6e12, -120), NoteLost(9, "new")}), 5)},
+      {"an array as the emulator writes it",
+       State(notes, 4), State(Ecma({{"0", NoteLost(3, "a")}, {"1", NoteLost(7, "changed")}, {"2", Xml(kDocLost)}, {"3", Date(1.6e12, 0)}}), 4),
+       State(Ecma({{"0", Note(3, "a")}, {"1", NoteLost(7, "changed")}, {"2", Xml(kDoc)}, {"3", Date(1.6e12, -120)}}), 4)},
       {"an array that shrank", State(notes, 4), State(Strict({NoteLost(3, "a")}), 1), State(Strict({Note(3, "a")}), 1)},
       // Matched by place: a note put first is not given the class of the one that was there.
       {"an item put in front", Strict({Note(3, "a")}), Strict({NoteLost(1, "new"), NoteLost(3, "a")}),

@@ -201,20 +201,23 @@ TEST(SolFileTest, NestingBeyondTheLimitIsRefusedWithoutHarm) {
 
 // --- The save decision on bytes the emulator wrote ------------------------------------------
 
-// A movie's state in one object: typed notes in an ECMA array (as the player writes an array),
-// XML with its declaration, a date with its zone; "opened" is the sample movie's counter.
-std::string StateFile(double opened) {
+// A movie's state in one object: typed notes in an array (an ECMA array, as the player writes
+// one, or a strict array), XML with its declaration, a date with its zone; "opened" is the
+// sample movie's counter.
+std::string StateFile(double opened, bool strict = false) {
   const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<notes><note page=\"3\">Read again</note></notes>";
-  AmfValue notes = Ecma({{"0", Typed("pwv.Note", {{"page", Num(3)}, {"text", Text("Read again")}})},
-                         {"1", Typed("pwv.Note", {{"page", Num(7)}, {"text", Text("Margin")}})},
-                         {"2", Xml(doc)}, {"3", Date(1.6e12, -120)}});
+  const AmfValue items[] = {Typed("pwv.Note", {{"page", Num(3)}, {"text", Text("Read again")}}),
+                            Typed("pwv.Note", {{"page", Num(7)}, {"text", Text("Margin")}}), Xml(doc), Date(1.6e12, -120)};
+  AmfValue notes = Ecma({{"0", items[0]}, {"1", items[1]}, {"2", items[2]}, {"3", items[3]}});
+  if (strict) notes = Strict({items[0], items[1], items[2], items[3]});
   return Sol("pwvsample01_reader", {{"opened", Num(opened)}, {"state", Obj({{"notes", notes}, {"count", Num(4)}})},
                                     {"doc", Xml(doc)}});
 }
 
 // StateFile(41) given to Ruffle 0.6.0 in Chromium as the item of the sample's reader-data.swf,
 // which counted "opened" on to 42: the item it wrote (the same after the flush and after the page
-// was left). Class names, the declarations and the zone are gone; the line breaks stay.
+// was left, and the same for StateFile(41, true)). Class names, the declarations and the zone are
+// gone, the strict array is an ECMA array; the line breaks stay.
 const std::string kStateGiven =
     "AL8AAAGOVENTTwAEAAAAAAAScHd2c2FtcGxlMDFfcmVhZGVyAAAAAAAGb3BlbmVkAEBEgAAAAAAAAAAFc3RhdGUDAAVub3Rl"
     "cwgAAAAEAAEwEAAIcHd2Lk5vdGUABHBhZ2UAQAgAAAAAAAAABHRleHQCAApSZWFkIGFnYWluAAAJAAExEAAIcHd2Lk5vdGUA"
@@ -222,6 +225,13 @@ const std::string kStateGiven =
     "Ri04Ij8+Cjxub3Rlcz48bm90ZSBwYWdlPSIzIj5SZWFkIGFnYWluPC9ub3RlPjwvbm90ZXM+AAEzC0J3SHboAAAA/4gAAAkA"
     "BWNvdW50AEAQAAAAAAAAAAAJAAADZG9jDwAAAFY8P3htbCB2ZXJzaW9uPSIxLjAiIGVuY29kaW5nPSJVVEYtOCI/Pgo8bm90"
     "ZXM+PG5vdGUgcGFnZT0iMyI+UmVhZCBhZ2Fpbjwvbm90ZT48L25vdGVzPgA=";
+const std::string kStrictStateGiven =
+    "AL8AAAF/VENTTwAEAAAAAAAScHd2c2FtcGxlMDFfcmVhZGVyAAAAAAAGb3BlbmVkAEBEgAAAAAAAAAAFc3RhdGUDAAVub3Rl"
+    "cwoAAAAEEAAIcHd2Lk5vdGUABHBhZ2UAQAgAAAAAAAAABHRleHQCAApSZWFkIGFnYWluAAAJEAAIcHd2Lk5vdGUABHBhZ2UA"
+    "QBwAAAAAAAAABHRleHQCAAZNYXJnaW4AAAkPAAAAVjw/eG1sIHZlcnNpb249IjEuMCIgZW5jb2Rpbmc9IlVURi04Ij8+Cjxu"
+    "b3Rlcz48bm90ZSBwYWdlPSIzIj5SZWFkIGFnYWluPC9ub3RlPjwvbm90ZXM+C0J3SHboAAAA/4gABWNvdW50AEAQAAAAAAAA"
+    "AAAJAAADZG9jDwAAAFY8P3htbCB2ZXJzaW9uPSIxLjAiIGVuY29kaW5nPSJVVEYtOCI/Pgo8bm90ZXM+PG5vdGUgcGFnZT0i"
+    "MyI+UmVhZCBhZ2Fpbjwvbm90ZT48L25vdGVzPgA=";
 const std::string kStateWritten =
     "AL8AAAEuVENTTwAEAAAAAAAScHd2c2FtcGxlMDFfcmVhZGVyAAAAAAAGb3BlbmVkAEBFAAAAAAAAAAAFc3RhdGUDAAVub3Rl"
     "cwgAAAAEAAEwAwAEcGFnZQBACAAAAAAAAAAEdGV4dAIAClJlYWQgYWdhaW4AAAkAATEDAARwYWdlAEAcAAAAAAAAAAR0ZXh0"
@@ -231,17 +241,20 @@ const std::string kStateWritten =
 
 TEST(SaveFormTest, OnTheEmulatorsOwnBytesOnlyTheChangedValueChanges) {
   ASSERT_EQ(EncodeBase64(StateFile(41)), kStateGiven);
+  ASSERT_EQ(EncodeBase64(StateFile(41, true)), kStrictStateGiven);
   const std::string written = *DecodeBase64(kStateWritten);
-  // The movie counted: the stored bytes, with only the counter's number changed.
-  const SaveForm changed = ChooseSaveForm(StateFile(41), written);
-  EXPECT_FALSE(changed.unchanged);
-  EXPECT_EQ(changed.bytes, StateFile(42));
-  // Had the file held 42 already: the emulator's bytes are its predicted rewrite, nothing changed.
-  EXPECT_EQ(EmulatorRewrite(StateFile(42)), written);
-  const SaveForm same = ChooseSaveForm(StateFile(42), written);
-  EXPECT_TRUE(same.unchanged);
-  EXPECT_FALSE(same.unpredicted);
-  EXPECT_EQ(same.bytes, StateFile(42));
+  for (const bool strict : {false, true}) {
+    // The movie counted: the stored bytes, with only the counter's number changed.
+    const SaveForm changed = ChooseSaveForm(StateFile(41, strict), written);
+    EXPECT_FALSE(changed.unchanged) << strict;
+    EXPECT_EQ(changed.bytes, StateFile(42, strict)) << strict;
+    // Had the file held 42 already: the emulator's bytes are its predicted rewrite, nothing changed.
+    EXPECT_EQ(EmulatorRewrite(StateFile(42, strict)), written) << strict;
+    const SaveForm same = ChooseSaveForm(StateFile(42, strict), written);
+    EXPECT_TRUE(same.unchanged) << strict;
+    EXPECT_FALSE(same.unpredicted) << strict;
+    EXPECT_EQ(same.bytes, StateFile(42, strict)) << strict;
+  }
 }
 
 }  // namespace
