@@ -513,6 +513,8 @@ private:
     if (e.reference || (e.type != Amf3Type::Object && e.type != Amf3Type::Array) || !s || s->type != e.type)
       return Copy(e, en_, engineAt_);
     Amf3Value out = e;
+    out.size = s->size;
+    out.endSize = s->endSize;
     engineAt_[en_.index.at(&e)] = objects_++;
     if (e.type == Amf3Type::Object) {
       // The stored layout and member order where the class and its members are the same.

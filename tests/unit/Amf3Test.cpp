@@ -198,6 +198,21 @@ TEST(Amf3SolTest, EveryCutOfAFileIsRefusedOrAWholeFileOfFewerEntries) {
   }
 }
 
+TEST(Amf3SolTest, EveryChangedByteThatStillReadsWritesBackTheSameBytes) {
+  const unsigned char kBytes[] = {0x00, 0x01, 0x02, 0x06, 0x0A, 0x7F, 0x80, 0xFF};
+  for (const char* real : kRealFiles) {
+    const std::string bytes = Decoded(real);
+    for (size_t at = 27; at < bytes.size(); ++at)
+      for (const unsigned char b : kBytes) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(b);
+        if (const auto file = ReadAmf3Sol(changed)) {
+          EXPECT_EQ(WriteAmf3Sol(*file), changed) << at << " " << int{b};
+        }
+      }
+  }
+}
+
 TEST(Amf3SolTest, TellsTheVersionOfAStoredFile) {
   EXPECT_EQ(SolAmfVersion(Whole(Hex("03 61 01 00"))), 3u);
   EXPECT_EQ(SolAmfVersion(Whole("", 0)), 0u);
