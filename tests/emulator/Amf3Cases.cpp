@@ -35,6 +35,7 @@ const std::string kEntryOrder = kNoAmf3 + "writes the entries in another order";
 const std::string kLostReference = kNoAmf3 + "writes a reference into another entry as undefined (the movie reads "
                                              "undefined), and the entries in another order";
 const std::string kXmlDocument = kNoAmf3 + "writes an XMLDocument as XML, without its declaration, indented";
+const std::string kXmlIndented = kNoAmf3 + "writes XML again indented, two spaces a level";
 const std::string kAll = kNoAmf3 + "writes members and entries in another order, copies, undefined";
 
 }  // namespace
@@ -63,6 +64,9 @@ std::vector<FormCase> Amf3Cases() {
       {"as3-bytearray", Era::As3,
        File3([] { return Entry(Name("blob"), ByteArray(std::string("\x00\x01\x02\xFFpwv", 7))); })},
       {"as3-xml", Era::As3, File3([] { return Entry(Name("doc"), Xml(kIndentedXml)); })},
+      {"as3-xml-flat", Era::As3, File3([] {
+         return Entry(Name("doc"), Xml("<notes><note page=\"1\">a</note></notes>"));
+       }), kXmlIndented, kXmlIndented},
       {"as3-xml-document", Era::As3, File3([] {
          return Entry(Name("doc"), XmlDocument("<?xml version=\"1.0\"?>\n<notes><note>a</note></notes>"));
        }), kXmlDocument, kXmlDocument},
