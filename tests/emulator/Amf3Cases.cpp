@@ -55,7 +55,7 @@ std::vector<FormCase> Amf3Cases() {
       // a: s0 = s1 "same text"; b: s2 = a reference to s1.
       {"as3-repeated-string", Era::As3, File3([] {
          return Entry(Name("a"), String("same text")) + Entry(Name("b"), StringRef(1));
-       }), kEntryOrder, ""},
+       }), kEntryOrder, "", ""},  // the second rewrite puts the entries back in the stored order
       // note: s0, the note o0 (s1 to s4 "shared"); again: s5, a reference to o0 of the entry before.
       {"as3-reference-into-another-entry", Era::As3, File3([] {
          return Entry(Name("note"), NoteWithLayout("shared", 3)) + Entry(Name("again"), ObjectRef('\x0A', 0));

@@ -3,6 +3,7 @@
 // "count", which the "change" movie raises by one.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct FormCase {
   // when it must pass. A case that starts to pass is reported, so that its flag can be cleared.
   std::string knownReadFailure{};
   std::string knownChangeFailure{};
+  std::optional<std::string> knownReopenFailure{};  // nothing: that of read
 };
 
 std::vector<FormCase> Amf0Cases();

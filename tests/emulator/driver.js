@@ -1,10 +1,10 @@
 'use strict';
 // Runs each stored file of the emulator forms table through the pinned emulator in Chromium and
 // keeps what the emulator wrote. For each case of CASES/cases.tsv ("name<TAB>era<TAB>mode", era
-// as2 or as3, mode read or change), it seeds the page's local storage with the stored file
+// as2 or as3, mode read, change or reopen), it seeds the page's local storage with the stored file
 // CASES/<name>.stored.sol under the emulator's key, plays the era's movie of that mode
-// (MOVIES/<era>/<mode>.swf), waits for the movie's report, leaves the page (the emulator writes
-// the object again then) and writes:
+// (MOVIES/<era>/<mode>.swf; reopen plays read.swf twice), waits for the movie's report, leaves the
+// page (the emulator writes the object again then) and writes:
 //   CASES/<name>.engine.sol  the bytes the emulator holds afterwards (absent when it holds none)
 //   CASES/<name>.read.txt    what the movie reported: "members<TAB>count", or "no report"
 // Usage: node driver.js --cases DIR --movies DIR --emulator DIR [--chromium PATH] [--only NAME_START]
@@ -78,16 +78,21 @@ async function runCase(page, origin, dir, { name, era, mode }, log) {
   await page.goto(`${origin}/blank.html`);
   await page.evaluate(([key, value]) => { localStorage.clear(); localStorage.setItem(key, value); },
     [KEY, stored.toString('base64')]);
-  log.length = 0;
-  await page.goto(`${origin}/play.html?movie=/movies/${era}/${mode}.swf`);
+  // reopen: the reading movie a second time, on what the emulator wrote the first time.
+  const plays = mode === 'reopen' ? ['read', 'read'] : [mode];
   let report = null;
-  try {
-    await page.waitForFunction(() => window.pwvReport !== undefined, null, { timeout: REPORT_WAIT_MS, polling: 100 });
-    report = await page.evaluate(() => window.pwvReport);
-  } catch (e) { /* the movie could not read the object, or stopped: told as "no report" */ }
-  // Leaving the page makes the emulator write the object again; the blank page of the same origin
-  // comes after the old page's unload, so its storage holds that write.
-  await page.goto(`${origin}/blank.html`);
+  for (const movie of plays) {
+    log.length = 0;
+    report = null;
+    await page.goto(`${origin}/play.html?movie=/movies/${era}/${movie}.swf`);
+    try {
+      await page.waitForFunction(() => window.pwvReport !== undefined, null, { timeout: REPORT_WAIT_MS, polling: 100 });
+      report = await page.evaluate(() => window.pwvReport);
+    } catch (e) { /* the movie could not read the object, or stopped: told as "no report" */ }
+    // Leaving the page makes the emulator write the object again; the blank page of the same
+    // origin comes after the old page's unload, so its storage holds that write.
+    await page.goto(`${origin}/blank.html`);
+  }
   const written = await page.evaluate((key) => localStorage.getItem(key), KEY);
   const engineFile = path.join(dir, `${name}.engine.sol`);
   fs.rmSync(engineFile, { force: true });

@@ -5,8 +5,9 @@
 //                              takes what the emulator wrote for each case (<case>.engine.sol) and
 //                              what the movie read (<case>.read.txt), and checks the launcher's save
 //                              decision on exactly those bytes: after "read" it keeps the stored
-//                              bytes as unchanged; after "change" it stores the stored bytes with
-//                              only the counter's value raised by one. One line per case, with
+//                              bytes as unchanged (also after "reopen", a second reading on the
+//                              emulator's own rewrite); after "change" it stores the stored bytes
+//                              with only the counter's value raised by one. One line per case, with
 //                              what the emulator changed.
 // Exits 1 when a case fails that is not a known failure.
 #include <cstdio>
@@ -25,19 +26,28 @@ namespace {
 using emulatorforms::Era;
 using emulatorforms::FormCase;
 
+// read: the movie reads only; change: it raises count; reopen: the reading movie twice, the
+// second time on what the emulator wrote the first (a second opening that finds the engine's
+// rewrite in place).
+enum class Mode { Read, Change, Reopen };
+const char* const kModeNames[] = {"read", "change", "reopen"};
+
 struct Run {
   const FormCase* form;
-  bool change;
-  std::string name() const { return form->name + (change ? ".change" : ".read"); }
-  const std::string& knownFailure() const { return change ? form->knownChangeFailure : form->knownReadFailure; }
+  Mode mode;
+  bool change() const { return mode == Mode::Change; }
+  std::string name() const { return form->name + "." + kModeNames[static_cast<int>(mode)]; }
+  const std::string& knownFailure() const {
+    if (mode == Mode::Change) return form->knownChangeFailure;
+    if (mode == Mode::Reopen && form->knownReopenFailure) return *form->knownReopenFailure;
+    return form->knownReadFailure;
+  }
 };
 
 std::vector<Run> Runs(const std::vector<FormCase>& cases) {
   std::vector<Run> runs;
-  for (const auto& c : cases) {
-    runs.push_back({&c, false});
-    runs.push_back({&c, true});
-  }
+  for (const auto& c : cases)
+    for (Mode mode : {Mode::Read, Mode::Change, Mode::Reopen}) runs.push_back({&c, mode});
   return runs;
 }
 
@@ -60,7 +70,8 @@ int Write(const std::string& dir, const std::vector<Run>& runs) {
   std::string list;
   for (const auto& run : runs) {
     WriteFile(dir + "/" + run.name() + ".stored.sol", run.form->file(emulatorforms::kStoredCount));
-    list += run.name() + "\t" + (run.form->era == Era::As2 ? "as2" : "as3") + "\t" + (run.change ? "change" : "read") + "\n";
+    list += run.name() + "\t" + (run.form->era == Era::As2 ? "as2" : "as3") + "\t" +
+            kModeNames[static_cast<int>(run.mode)] + "\n";
   }
   WriteFile(dir + "/cases.tsv", list);
   return 0;
@@ -69,7 +80,7 @@ int Write(const std::string& dir, const std::vector<Run>& runs) {
 // What went wrong with one run, or nothing.
 std::string Fault(const std::string& dir, const Run& run, std::string& summary) {
   const std::string stored = run.form->file(emulatorforms::kStoredCount);
-  const int count = emulatorforms::kStoredCount + (run.change ? 1 : 0);
+  const int count = emulatorforms::kStoredCount + (run.change() ? 1 : 0);
   std::string report;
   if (!ReadFile(dir + "/" + run.name() + ".read.txt", report)) return "the driver did not run it";
   std::string engine;
@@ -85,8 +96,8 @@ std::string Fault(const std::string& dir, const Run& run, std::string& summary) 
   const auto decision = solformat::ChooseSaveForm(stored, engine);
   if (decision.bytes != expected)
     return "the launcher would store: " + emulatorforms::DescribeChanges(expected, decision.bytes);
-  if (decision.unchanged == run.change)
-    return run.change ? "the launcher takes the change for no change" : "the launcher takes it for a change";
+  if (decision.unchanged == run.change())
+    return run.change() ? "the launcher takes the change for no change" : "the launcher takes it for a change";
   return "";
 }
 
