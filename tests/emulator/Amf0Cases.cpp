@@ -49,6 +49,8 @@ const std::string kStrictArrayLoss =
     "the known-loss rule lacks";
 const std::string kXmlLineBreakKept =
     "the emulator drops the declaration but keeps the line break after it; the known-loss rule strips both";
+const std::string kFormsOfTopEntriesOnly =
+    "stored forms are kept per top-level entry only: the changed entry loses its class names and date zones";
 const std::string kXmlWrittenAgain =
     "the emulator writes XML again from its tree (\"<notes/>\" becomes \"<notes />\", quotes become double), "
     "which the known-loss rule does not describe";
@@ -85,7 +87,7 @@ std::vector<FormCase> Amf0Cases() {
       {"non-ascii-member-name", Era::As2, File0({{"state", Obj({{"\xC3\xBC" "ber", Num(1)}})}})},
       {"typed-object", Era::As2, File0({{"note", Note("first", 1)}})},
       {"typed-nested-two-deep", Era::As2,
-       File0({{"book", Obj({{"notes", Typed("pwv.Notes", {{"first", Note("deep", 2)}})}})}})},
+       File0({{"library", Obj({{"notes", Typed("pwv.Notes", {{"first", Note("deep", 2)}})}})}})},
       {"xml", Era::As2, File0({{"doc", Xml("<notes><note page=\"1\">a</note></notes>")}})},
       {"xml-empty-element", Era::As2, File0({{"doc", Xml("<notes><note page='1'/></notes>")}}), kXmlWrittenAgain,
        kXmlWrittenAgain},
@@ -95,6 +97,13 @@ std::vector<FormCase> Amf0Cases() {
        kXmlLineBreakKept},
       {"date", Era::As2, File0({{"when", Date(kWhen, 0)}})},
       {"date-zone", Era::As2, File0({{"when", Date(kWhen, -60)}})},
+      // A change inside an entry ("book.count", raised by the changing movie too): the forms
+      // beside it, at any depth, are to be kept.
+      {"change-inside-entry", Era::As2, [](int count) {
+         return File0({{"book", Obj({{"count", Num(count)},
+                                     {"notes", Typed("pwv.Notes", {{"first", Note("deep", 2)}})},
+                                     {"when", Date(kWhen, -60)}})}})(count);
+       }, "", kFormsOfTopEntriesOnly},
       // A movie that keeps its whole state in one object: typed notes, XML and a zoned date inside.
       {"state-object", Era::As2,
        File0({{"state", Obj({{"notes", Strict({Note("one", 1), Note("two", 2)})},

@@ -76,6 +76,13 @@ std::vector<FormCase> Amf3Cases() {
          return Entry(Name("state"), ObjectHead(0, true) + Name("") + Name("page") + Int(3) + Name("label") +
                                          String("here") + End());
        })},
+      // A change inside an entry: book s0, a dynamic object o0 with count (s1) and a note o1 (s2,
+      // layout 0: s3 pwv.Note, s4 text, s5 page, s6 "inside").
+      {"as3-change-inside-entry", Era::As3, [](int count) {
+         return Sol("pwvforms", Entry(Name("book"), ObjectHead(0, true) + Name("") + Name("count") + Int(count) +
+                                                         Name("note") + NoteWithLayout("inside", 4) + End()) +
+                                    Entry(NameRef(1), Int(count)));
+       }, kMemberOrder, kMemberOrder},
       // All of the above in one file, as a book's notes movie keeps them.
       // notes s0, array o0 [note o1 (layout 0; s1 pwv.Note, s2 text, s3 page, s4 "first"),
       //   note o2 (layout 0, s5 "second"), o1 again]; title s6 = s7 "Notes"; heading s8 = s7;

@@ -4,11 +4,14 @@ forms check: read.swf and change.swf.
 
 Both open the shared object "pwvforms" at the local path "/" and report what they read to the
 page through ExternalInterface: pwvRead(members, count), members being "name:typeof;" for each
-member of data. change.swf first sets data.count to (data.count | 0) + 1 and flushes; read.swf
+member of data. change.swf first raises data.count by one, and data.book.count where data has a
+member "book" (a change inside an entry), and flushes; read.swf
 touches nothing (the emulator still writes the object again when the page is left).
 
     so = SharedObject.getLocal("pwvforms", "/");
-    so.data.count = (so.data.count | 0) + 1; so.flush();         // change.swf only
+    so.data.count = (so.data.count | 0) + 1;                      // change.swf only
+    so.data.book.count = (so.data.book.count | 0) + 1;            // change.swf only
+    so.flush();                                                   // change.swf only
     s = ""; for (k in so.data) s = s + k + ":" + typeof so.data[k] + ";";
     flash.external.ExternalInterface.call("pwvRead", s, so.data.count);
 
@@ -67,8 +70,11 @@ def actions(change):
         push("so", "/", OBJECT_NAME, 2, "SharedObject"), GET_VARIABLE, push("getLocal"), CALL_METHOD, SET_VARIABLE,
     ]
     if change:
+        book = so_data() + push("book") + GET_MEMBER
         code += [
             so_data(), push("count"), so_data(), push("count"), GET_MEMBER, push(0), BIT_OR, INCREMENT, SET_MEMBER,
+            # Setting a member of undefined does nothing: files without "book" keep one change.
+            book, push("count"), book, push("count"), GET_MEMBER, push(0), BIT_OR, INCREMENT, SET_MEMBER,
             push(0, "so"), GET_VARIABLE, push("flush"), CALL_METHOD, POP,
         ]
     # s = s + k + ":" + typeof so.data[k] + ";"
