@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds both presets, runs every test, makes the release zip and checks the emulator's pages.
+# Builds both presets, runs every test, makes the release zip and checks the emulator's pages and
+# the stored files it writes.
 # PWV_SANITIZE=ON builds the host side with ASan/UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,8 @@ jobs=$(nproc)
 cmake --preset host -DPWV_SANITIZE="${PWV_SANITIZE:-OFF}" -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset host -j "$jobs"
 ctest --preset host
+# The launcher's save decision on what the pinned emulator writes of a table of stored files.
+bash scripts/check-emulator-forms.sh
 
 # The pinned packages of the stand-in WebView2 runtime's relay (npm ci when its lock changed).
 bash tests/fixtures/standin-webview2/relay.sh install
