@@ -7,7 +7,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok ins
 
 for p in cmake make g++ googletest libgtest-dev libpugixml-dev libssl-dev \
          g++-mingw-w64-i686 binutils-mingw-w64-i686 wine xvfb xauth \
-         nlohmann-json3-dev chromium; do
+         nlohmann-json3-dev chromium haxe; do
   have "$p" || need+=("$p")
 done
 # Node.js may come from elsewhere with its own npm (Debian's npm then conflicts): ask for the
