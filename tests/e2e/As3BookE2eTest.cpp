@@ -119,8 +119,9 @@ TEST_F(As3BookE2e, PageTurnReachesTheMoviesCallback) {
 }
 
 // A file of the player's road, with the reference tables across the file as the player writes
-// them, is read by the movie whole; the count goes on from it and is stored as AMF3.
-TEST_F(As3BookE2e, PlayersAmf3FileIsReadByTheMovie) {
+// them, is read by the movie whole; the count goes on from it and is stored as AMF3, in a file
+// that the movie reads whole again when the engine no longer holds the object.
+TEST_F(As3BookE2e, PlayersAmf3FileIsReadByTheMovieAndStoredReadable) {
   book.Write(std::string("resources/_mydata_/") + kAs3ObjectName + ".sol", PlayersNotesSol(41));
   ASSERT_EQ(std::optional<double>(41), As3Count(PlayersNotesSol(41)));
   ASSERT_TRUE(Open());
@@ -128,6 +129,12 @@ TEST_F(As3BookE2e, PlayersAmf3FileIsReadByTheMovie) {
   ASSERT_TRUE(CloseThroughThePage());
   EXPECT_EQ(std::optional<double>(42), As3Count(ReadFileAt(DataFile())));
   EXPECT_EQ(std::optional<double>(42), As3Count(ReadFileAt(As3PerUserFile())));
+
+  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
+  ASSERT_TRUE(probe->ClearStorage());
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(Shows(PlayersNotesShown(43)));
+  EXPECT_TRUE(CloseThroughThePage());
 }
 
 // What the movie wrote stays in the engine when the launcher is killed before the save; the
