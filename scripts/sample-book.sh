@@ -19,6 +19,8 @@ cp -r sample/. "$book/"
 cp build/win32/pagewickvantro.exe "$book/"
 # The emulator's files, which the engine road needs beside the program.
 bash scripts/lay-out-emulator.sh "$book" >/dev/null
+# The ActionScript 3 movie as its source builds it.
+bash scripts/make-sample-as3.sh "$book/sample_opf_files/notes3.swf" >/dev/null
 
 export WINEPREFIX="$PWD/build/sample-wineprefix" WINEARCH=win32 WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -81,6 +81,11 @@ function flipToPage(pageNumber) {
   document.getElementById("pageLabel").innerHTML = "Page " + n;
   var frame = window.frames["book"];
   if (frame && frame.showPage) frame.showPage(n);
+  // The ActionScript 3 movie's callback; it is there once the movie has started.
+  var movie = document.getElementById("notes3");
+  if (movie && typeof movie.showPage != "undefined") {
+    try { movie.showPage(n); } catch (e) { }
+  }
 }
 
 // A key was released: "37|0" is the left arrow, "67|1" is Ctrl+C.

@@ -4,7 +4,9 @@
 // serves it:
 //   - the whiteboard page plays WhiteBoard.swf over the whole page, and a mouse drag draws on it;
 //   - the sample book opens, its first page movie shows, flipToPage(3) turns to page 3's movie and
-//     the next-page arrow to page 4's.
+//     the next-page arrow to page 4's;
+//   - the book's ActionScript 3 movie (notes3.swf) plays: it shows its text, the notes, bookmarks
+//     and count it keeps (its first opening), and flipToPage reaches its callback.
 // A movie "shows" when the screen holds its own pixels: its background, its filled polygon and
 // its dark text, as scripts/make-sample-movie.py draws them. Usage:
 //   node pages.js --book DIR [--chromium PATH] [--screenshots DIR]
@@ -22,6 +24,9 @@ const WAIT_MS = 30000;
 const PAGE_BACKGROUNDS = [[0xfd, 0xf6, 0xe3], [0xe3, 0xf2, 0xfd], [0xe8, 0xf5, 0xe0], [0xf6, 0xe6, 0xf4]];
 const PAGE_FILL = [0xd0, 0x78, 0x28];
 const INK = [0x20, 0x30, 0x60];
+// As scripts/make-sample-as3.sh makes the ActionScript 3 movie (640 x 44), its background not the page's.
+const AS3_BACKGROUND = [0xf3, 0xef, 0xe4];
+const AS3_FIRST_TEXT = /^AS3: opened 1 times; 2 typed notes: p\.1 "Welcome to the sample book", p\.3 "Requests"; bookmarks 1,4; first opened \d{4}-\d\d-\d\d; page 1$/;
 
 function parseArgs(argv) {
   const args = { chromium: '/usr/bin/chromium' };
@@ -246,8 +251,27 @@ async function sampleBook(context, origin) {
   await expectPage(1, 'opened');
   const tag = await movieOf(1).evaluate((e) => e.tagName.toLowerCase());
   check(tag.startsWith('ruffle-'), `the emulator plays the page's <object> (${tag})`);
+  const shownText = () => page.evaluate(() => {
+    const m = document.getElementById('notes3');
+    return m && typeof m.shownText === 'function' ? m.shownText() : '';
+  });
+  const first = await waitFor(async () => { const t = await shownText(); return AS3_FIRST_TEXT.test(t) ? t : ''; }) ||
+    await shownText();
+  check(AS3_FIRST_TEXT.test(first), `the ActionScript 3 movie read and kept its data: "${first}"`);
+  const as3 = await page.evaluate(() => {
+    const m = document.getElementById('notes3').ruffle().metadata;
+    return { version: m.swfVersion, as3: m.isActionScript3 };
+  });
+  check(as3.version === 10 && as3.as3 === true, `notes3.swf is SWF ${as3.version}, ActionScript 3: ${as3.as3}`);
+  const inked = await waitFor(async () => {
+    const pixels = await pixelsOf(page, page.locator('#notes3'), 640, 44);
+    return near(pixels.at(636, 42), AS3_BACKGROUND) && countNear(pixels, INK, 4, 2, 636, 40) >= 20;
+  });
+  check(inked, 'the ActionScript 3 movie shows its text on its background');
   await page.evaluate(() => flipToPage(3));
   await expectPage(3, 'flipToPage(3)');
+  const turned = await waitFor(async () => (await shownText()).endsWith('; page 3'));
+  check(turned, `flipToPage(3) reaches the ActionScript 3 movie's callback: "${await shownText()}"`);
   await page.locator('button[title="Next page"]').click();
   await expectPage(4, 'the next-page arrow');
   await page.locator('button[title="Previous page"]').click();

@@ -91,6 +91,10 @@ void PutBigEndian(std::string& out, std::uint64_t value, int bytes) {
 void LayOutEngineBook(const BookFolder& book, bool loaderDll) {
   CopyTree(SampleBook(), book.Path().substr(0, book.Path().size() - 1));
   CopyTree(WindowsPath(PWV_E2E_EMULATOR), book.Path() + "PagewickVantroSystem\\emulator");
+  // The ActionScript 3 movie as its source builds it.
+  if (!::CopyFileA(WindowsPath(PWV_E2E_AS3_MOVIE).c_str(), (book.Path() + "sample_opf_files\\notes3.swf").c_str(),
+                   FALSE))
+    throw std::runtime_error("cannot place the built ActionScript 3 movie");
   book.Write("pwv-e2e-hand.js", kHandScript);
   const std::string hand = "<script src=\"/pwv-e2e-hand.js\"></script>";
   InsertBeforeHeadEnd(book.Page(), hand);
