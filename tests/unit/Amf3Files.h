@@ -1,10 +1,11 @@
-// AMF3 stored files for the tests, in base64. "Player" files are written by hand, byte by byte,
-// as the AMF3 definition and the player write them (one string, object and class-layout table
-// across the whole file); "emulator" files are what Ruffle 0.6.0 (npm @ruffle-rs/ruffle) really
-// wrote, in Debian's Chromium driven by playwright-core, after an AS3 movie built by haxe 4.2.5
-// (-swf-version 10; pwv.Note registered with registerClassAlias, fields text and page, optional
-// constructor arguments) read the player file from local storage (key "127.0.0.1//notes") and its
-// page was left. kEmulatorCountedNotes: the same, with a movie that adds 1 to data.count first.
+// AMF3 stored files for the tests, in base64. "Player" files are encoded by hand, value by value
+// (a throw-away script, not this program's writer), as the AMF3 definition and the player write
+// them (one string, object and class-layout table across the whole file). "Emulator" files are
+// what Ruffle 0.6.0 (npm @ruffle-rs/ruffle) really wrote, in Debian's Chromium driven by
+// playwright-core, after an AS3 movie built by haxe 4.2.5 (-swf-version 10; pwv.Note registered
+// with registerClassAlias, fields text and page, optional constructor arguments) read the player
+// file from local storage (key "127.0.0.1//notes") and its page was left.
+// kEmulatorCountedNotes: the same, with a movie that adds 1 to data.count first.
 #pragma once
 
 namespace amf3files {
