@@ -10,10 +10,10 @@
 //                              with only the counter's value raised by one. One line per case, with
 //                              what the emulator changed.
 // Exits 1 when a case fails that is not a known failure.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
