@@ -19,20 +19,14 @@ namespace {
 constexpr DWORD kStartTimeout = 20000;
 constexpr DWORD kExitTimeout = 15000;
 
-// A JSON string of ASCII text, as the engine writes one.
-std::string Json(const std::string& text) {
-  std::string out = "\"";
+// ASCII text as the engine's JSON gives it inside a string: quotation marks and backslashes escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
   for (const char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return out + "\"";
-}
-
-// Shown texts are compared as the engine's JSON gives them: quotation marks escaped.
-std::string Escaped(const std::string& text) {
-  const std::string json = Json(text);
-  return json.substr(1, json.size() - 2);
+  return out;
 }
 
 class As3BookE2e : public ::testing::Test {
