@@ -17,10 +17,10 @@ class Main {
 		untyped __global__["flash.net.registerClassAlias"]("pwv.Note", Note);
 		var so = SharedObject.getLocal("pwvsample01_notes3", "/");
 		var data:Dynamic = so.data;
-		data.opened = (data.opened == null ? 0 : (data.opened : Int)) + 1;
-		if (data.notes == null)
+		data.opened = (Std.isOfType(data.opened, Float) ? Std.int(data.opened) : 0) + 1;
+		if (!Std.isOfType(data.notes, Array))
 			data.notes = [new Note(1, "Welcome to the sample book"), new Note(3, "Requests")];
-		if (data.bookmarks == null)
+		if (!Std.isOfType(data.bookmarks, Array))
 			data.bookmarks = [1, 4];
 		if (data.firstOpened == null)
 			data.firstOpened = Date.now();
@@ -50,15 +50,17 @@ class Main {
 		field.text = readerData + "; page " + page;
 	}
 
+	// What the movie read; a value it could not read (undefined, or of another kind) shows as such
+	// rather than stopping the movie.
 	static function describe(data:Dynamic):String {
-		var notes:Array<Dynamic> = data.notes;
+		var notes:Array<Dynamic> = Std.isOfType(data.notes, Array) ? data.notes : [];
 		var typed = true;
 		var texts = [];
 		for (n in notes) {
 			typed = typed && Std.isOfType(n, Note);
-			texts.push("p." + n.page + " \"" + n.text + "\"");
+			texts.push(n == null ? "undefined" : "p." + n.page + " \"" + n.text + "\"");
 		}
-		var bookmarks:Array<Dynamic> = data.bookmarks;
+		var bookmarks:Array<Dynamic> = Std.isOfType(data.bookmarks, Array) ? data.bookmarks : [];
 		var first:Dynamic = data.firstOpened;
 		return "AS3: opened " + data.opened + " times; " + notes.length + (typed ? " typed notes: " : " untyped notes: ")
 			+ texts.join(", ") + "; bookmarks " + bookmarks.join(",") + "; first opened " + utcDay(first);

@@ -19,20 +19,14 @@ namespace {
 constexpr DWORD kStartTimeout = 20000;
 constexpr DWORD kExitTimeout = 15000;
 
-// A JSON string of ASCII text, as the engine writes one.
-std::string Json(const std::string& text) {
-  std::string out = "\"";
+// ASCII text as the engine's JSON gives it inside a string: quotation marks and backslashes escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
   for (const char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return out + "\"";
-}
-
-// Shown texts are compared as the engine's JSON gives them: quotation marks escaped.
-std::string Escaped(const std::string& text) {
-  const std::string json = Json(text);
-  return json.substr(1, json.size() - 2);
+  return out;
 }
 
 class As3BookE2e : public ::testing::Test {
@@ -96,26 +90,37 @@ protected:
   HWND window = nullptr;
 };
 
-TEST_F(As3BookE2e, MovieCountsOpeningsAndBothStoresHoldItsAmf3FileOfTheCount) {
-  for (int opening = 1; opening <= 3; ++opening) {
-    ASSERT_TRUE(Open()) << "opening " << opening;
-    EXPECT_TRUE(Shows(OwnNotesShownStart(opening))) << "opening " << opening;
-    ASSERT_TRUE(CloseThroughThePage()) << "opening " << opening;
-    EXPECT_EQ(std::optional<double>(opening), As3Count(ReadFileAt(DataFile()))) << "opening " << opening;
-    EXPECT_EQ(std::optional<double>(opening), As3Count(ReadFileAt(As3PerUserFile()))) << "opening " << opening;
-  }
-}
-
-// The page's flipToPage, as the launcher calls it for another program's WM_USER + 112, reaches the
-// movie's callback.
-TEST_F(As3BookE2e, PageTurnReachesTheMoviesCallback) {
+// The count rises across openings, and each close stores it in both stores as AMF3. What the
+// movie wrote stays in the engine when the launcher is killed before the save; the stored copy,
+// older, must not overwrite it at the next opening. (The first opening also turns the page:
+// every opening costs seconds.)
+TEST_F(As3BookE2e, CountRisesAcrossOpeningsAndAKilledLauncherLosesNone) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Shows(OwnNotesShownStart(1)));
+  // The page's flipToPage, as the launcher calls it for another program's WM_USER + 112, reaches
+  // the movie's callback.
   DWORD_PTR result = 1;
   ASSERT_TRUE(::SendMessageTimeoutA(window, WM_USER + 112, 3, 0, SMTO_NORMAL, 10000, &result));
-  const std::string expression = As3ShownTextExpression() + ".slice(-8)";
-  EXPECT_EQ("{\"v\":\"; page 3\"}", probe->AskUntil(kBookPagePath, expression, "\"; page 3\""));
-  EXPECT_TRUE(CloseThroughThePage());
+  EXPECT_EQ("{\"v\":\"; page 3\"}",
+            probe->AskUntil(kBookPagePath, As3ShownTextExpression() + ".slice(-8)", "\"; page 3\""));
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(DataFile())));
+  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(As3PerUserFile())));
+
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Shows(OwnNotesShownStart(2)));
+  DWORD exitCode = 0;
+  EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
+  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(DataFile())));
+  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(As3PerUserFile())));
+  // The engine closes the page of a host that went away (the emulator writes its objects as it goes).
+  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(Shows(OwnNotesShownStart(3)));
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(std::optional<double>(3), As3Count(ReadFileAt(DataFile())));
+  EXPECT_EQ(std::optional<double>(3), As3Count(ReadFileAt(As3PerUserFile())));
 }
 
 // A file of the player's road, with the reference tables across the file as the player writes
@@ -135,26 +140,6 @@ TEST_F(As3BookE2e, PlayersAmf3FileIsReadByTheMovieAndStoredReadable) {
   ASSERT_TRUE(Open());
   EXPECT_TRUE(Shows(PlayersNotesShown(43)));
   EXPECT_TRUE(CloseThroughThePage());
-}
-
-// What the movie wrote stays in the engine when the launcher is killed before the save; the
-// stored copy, older, must not overwrite it at the next opening.
-TEST_F(As3BookE2e, KilledLauncherLosesNoCount) {
-  ASSERT_TRUE(Open());
-  ASSERT_TRUE(Shows(OwnNotesShownStart(1)));
-  ASSERT_TRUE(CloseThroughThePage());
-  ASSERT_TRUE(Open());
-  ASSERT_TRUE(Shows(OwnNotesShownStart(2)));
-  DWORD exitCode = 0;
-  EXPECT_FALSE(launcher->WaitForExit(0, exitCode)) << "ended on its own";  // ended: TerminateProcess
-  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(DataFile())));
-  EXPECT_EQ(std::optional<double>(1), As3Count(ReadFileAt(As3PerUserFile())));
-  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
-
-  ASSERT_TRUE(Open());
-  EXPECT_TRUE(Shows(OwnNotesShownStart(3)));
-  ASSERT_TRUE(CloseThroughThePage());
-  EXPECT_EQ(std::optional<double>(3), As3Count(ReadFileAt(DataFile())));
 }
 
 }  // namespace
