@@ -61,9 +61,24 @@ void TfmLauncher::EngineEvent(WPARAM event) {
       FinishClose();
       return;
     case kEngineNavigated:
-      if (FEngineStore && !FInternalUse) FEngineStore->RecordRestored(FParams.BookId, FEngineRestore.items);
+      // Only what the page reports as written is recorded: an item the engine refused still
+      // holds its older bytes, which must not look like the movie's change at the close.
+      if (!FEngineStore || FInternalUse || FEngineRestore.items.empty() || !FWebView) return;
+      FWebView->ExecuteScript(AnsiToWide(FEngineStore->RestoredScript()),
+                              [this](HRESULT result, const std::u16string& json) {
+                                FRestoredResult = result;
+                                FRestoredJson = json;
+                                PostEngineEvent(kEngineRestoreAnswered);
+                              });
+      return;
+    case kEngineRestoreAnswered:
+      if (FRestoredResult >= 0)
+        FEngineStore->RecordRestored(FParams.BookId, FEngineRestore.items, WideToUtf8(FRestoredJson));
       return;
     case kEngineSaveAnswered: EngineSaveAnswered(); return;
+    case kEngineMarked:
+      if (!FClosed) FinishClose();
+      return;
     case kEngineExternalAddress:
       // A book stays a book: other addresses open in the reader's browser.
       while (!FExternalAddresses.empty()) {
@@ -102,12 +117,19 @@ void TfmLauncher::CloseBook() {
 void TfmLauncher::EngineSaveAnswered() {
   if (FClosed) return;  // the wait ran out first
   try {
-    if (FSaveResult >= 0) FEngineStore->Save(BookDataFolder(), FParams.BookId, WideToUtf8(FSaveJson));
+    if (FSaveResult < 0) {
+      FinishClose();
+      return;
+    }
+    FEngineStore->Save(BookDataFolder(), FParams.BookId, WideToUtf8(FSaveJson));
   } catch (...) {
     FinishClose();
     throw;
   }
-  FinishClose();
+  // The mark goes into the engine after the save, so that an engine that loses the movie's last
+  // writes loses the mark with them; the close waits for it within the same bound.
+  FWebView->ExecuteScript(AnsiToWide(FEngineStore->MarkScript(FParams.BookId)),
+                          [this](HRESULT, const std::u16string&) { PostEngineEvent(kEngineMarked); });
 }
 
 void TfmLauncher::FinishClose() {

@@ -38,6 +38,8 @@ enum TEngineEvent : platform::WPARAM {
   kEngineNavigated,
   kEngineSaveAnswered,
   kEngineExternalAddress,
+  kEngineRestoreAnswered,
+  kEngineMarked,
 };
 inline constexpr char kEngineCreationFailedText[] = "The book engine could not be started.";
 inline constexpr char kEngineProcessFailedText[] = "The book engine stopped.";
@@ -97,7 +99,8 @@ public:
   // standard handling.
   bool RunSystemCommand(platform::WPARAM command);
   // The close on the engine's road: the page is asked for the reader's data, which is saved
-  // when it answers; the window closes then, or after kEngineSaveWait without an answer.
+  // when it answers, and the save's mark is then written into the engine; the window closes when
+  // that is done, or after kEngineSaveWait without an answer.
   // Elsewhere the window closes at once.
   void CloseBook() override;
 
@@ -164,6 +167,8 @@ private:
   bool FClosed = false;  // the engine's road: the close went through; WM_CLOSE passes
   platform::HRESULT FSaveResult = 0;
   std::u16string FSaveJson;
+  platform::HRESULT FRestoredResult = 0;
+  std::u16string FRestoredJson;
   std::deque<std::u16string> FExternalAddresses;
   platform::FormPtr<TWhiteBoard> FWhiteBoard;
   std::unique_ptr<platform::TWebBrowser> FBrowser;

@@ -9,13 +9,16 @@ public:
   TEngineRestore PrepareRestore(const std::string& dataFolder, const std::string& bookId) override {
     return PrepareEngineRestore(dataFolder, bookId);
   }
-  void RecordRestored(const std::string& bookId, const std::vector<TEngineItem>& items) override {
-    RecordEngineItems(bookId, items);
+  std::string RestoredScript() override { return EngineRestoredScript(); }
+  void RecordRestored(const std::string& bookId, const std::vector<TEngineItem>& items,
+                      const std::string& written) override {
+    RecordRestoredItems(bookId, items, written);
   }
   std::string SaveScript(const std::string& bookId) override { return EngineSaveScript(bookId); }
   bool Save(const std::string& dataFolder, const std::string& bookId, const std::string& json) override {
     return SaveEngineItems(dataFolder, bookId, json);
   }
+  std::string MarkScript(const std::string& bookId) override { return EngineMarkScript(bookId); }
 };
 
 }  // namespace

@@ -89,6 +89,13 @@ std::string GetTempPathA();
 bool FileTimeToLocalFileTime(FILETIME64 fileTime, FILETIME64& localTime);
 bool FileTimeToDosDateTime(FILETIME64 fileTime, std::uint16_t& fatDate, std::uint16_t& fatTime);
 
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+// Renames a file, on the same volume; with MOVEFILE_REPLACE_EXISTING over a file of the target's
+// name (not over a folder, a read-only file or one held open), which is then either the old file
+// or the moved one, never a mix. MOVEFILE_WRITE_THROUGH returns once the move is on the disk.
+bool MoveFileExA(const std::string& existing, const std::string& target, DWORD flags);
+
 // The run-time library's FileExists: the path names an existing file (not a folder).
 bool FileExists(const std::string& path);
 // The run-time library's DirectoryExists: the path names an existing folder.
@@ -100,7 +107,8 @@ std::string LoadFileToMemory(const std::string& path);
 // Writes a whole file: a new one, or one that replaces the content of the file of that name
 // (CreateFileA with CREATE_ALWAYS, nobody else may read meanwhile). False, with the last error
 // set, when it cannot be created or fully written (a read-only or locked file, a missing folder,
-// a write-protected medium); a file that could only be written in part is removed again.
+// a write-protected medium); a file that could only be written in part is removed again. The
+// bytes are on the disk when it returns true (FlushFileBuffers).
 bool SaveMemoryToFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

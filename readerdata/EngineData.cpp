@@ -12,6 +12,7 @@
 #include "readerdata/EngineKeys.h"
 #include "readerdata/EngineStores.h"
 #include "readerdata/UserData.h"
+#include "readerdata/WholeFile.h"
 #include "solformat/SaveForms.h"
 
 namespace readerdata {
@@ -51,6 +52,12 @@ nlohmann::json RecordedForms(const BookFolders& folders, const std::string& file
   return forms;
 }
 
+// The restore: an engine item that is none of the recorded forms is newer than every stored copy
+// only when it is a stored object of its own name and the engine still holds the mark of the last
+// save (the storage keeps its writes in order: one that lost the movie's last writes before a
+// save also lost the mark written after it). Every other item gets the stored copy. The names
+// written go to the session item "pwv-written" for the launcher to record; a refused write is
+// left out. The mark of the record then goes into the engine, as what this opening starts from.
 constexpr char kRestoreScriptHead[] =
     "(function () {\n"
     "  try {\n"
@@ -60,16 +67,40 @@ constexpr char kRestoreScriptHead[] =
     "    var host = location.protocol === \"file:\" ? \"localhost\" : location.hostname;\n"
     "    if (!host) return;\n"
     "    session.setItem(\"pwv-restored\", \"1\");\n"
-    "    var items = ";
+    "    var restore = ";
 constexpr char kRestoreScriptTail[] =
     ";\n"
+    "    var marks = null;\n"
+    "    try { marks = JSON.parse(local.getItem(\"pwv-saves\")); } catch (e) {}\n"
+    "    if (!marks || typeof marks !== \"object\") marks = {};\n"
+    "    var engineMark = typeof marks[restore.book] === \"number\" ? marks[restore.book] : 0;\n"
+    "    var storedObject = function (text, name) {\n"
+    "      var b;\n"
+    "      try { b = atob(text); } catch (e) { return false; }\n"
+    "      if (btoa(b) !== text) return false;\n"
+    "      var big = function (at, size) { var v = 0; for (var k = 0; k < size; k++) v = v * 256 + b.charCodeAt(at + k); return v; };\n"
+    "      name = unescape(encodeURIComponent(name));\n"
+    "      if (b.length < 18 || b.charCodeAt(0) !== 0 || b.charCodeAt(1) !== 0xBF) return false;\n"
+    "      if (big(2, 4) !== b.length - 6 || b.substr(6, 4) !== \"TCSO\") return false;\n"
+    "      var n = big(16, 2);\n"
+    "      if (b.length < 18 + n + 4 || b.substr(18, n) !== name) return false;\n"
+    "      var version = big(18 + n, 4);\n"
+    "      return version === 0 || version === 3;\n"
+    "    };\n"
+    "    var items = restore.items, written = [];\n"
     "    for (var i = 0; i < items.length; i++) {\n"
     "      var key = host + \"//\" + items[i].name, current = local.getItem(key);\n"
-    "      if (current !== null && items[i].recorded.indexOf(current) < 0) continue;\n"
-    "      try { local.setItem(key, items[i].value); } catch (e) {}\n"
+    "      if (current !== null && engineMark >= restore.mark && items[i].recorded.indexOf(current) < 0 &&\n"
+    "          storedObject(current, items[i].name)) continue;\n"
+    "      try { local.setItem(key, items[i].value); written.push(items[i].name); } catch (e) {}\n"
     "    }\n"
+    "    session.setItem(\"pwv-written\", JSON.stringify(written));\n"
+    "    marks[restore.book] = restore.mark;\n"
+    "    local.setItem(\"pwv-saves\", JSON.stringify(marks));\n"
     "  } catch (e) {}\n"
     "})();\n";
+
+constexpr char kMarkFile[] = "saves.mark";
 
 }  // namespace
 
@@ -114,7 +145,20 @@ bool SaveRecord(const BookFolders& folders, const std::string& fileName, const s
   if (LoadStoredFile(path) == bytes) return true;
   ForceDirectories(folders.records);
   platform::DeleteFileA(path + kSeenSuffix);
-  return platform::SaveMemoryToFile(path, bytes);
+  return ReplaceFileWhole(path, bytes);
+}
+
+std::uint64_t LoadSaveMark(const BookFolders& folders) {
+  const auto text = LoadStoredFile(IncludeTrailingBackslash(folders.records) + kMarkFile);
+  if (!text || text->empty() || text->size() > 19 ||
+      text->find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoull(*text);
+}
+
+bool SaveSaveMark(const BookFolders& folders, std::uint64_t mark) {
+  ForceDirectories(folders.records);
+  return ReplaceFileWhole(IncludeTrailingBackslash(folders.records) + kMarkFile, std::to_string(mark));
 }
 
 std::optional<std::string> LoadSeenForm(const BookFolders& folders, const std::string& fileName) {
@@ -123,7 +167,7 @@ std::optional<std::string> LoadSeenForm(const BookFolders& folders, const std::s
 
 void SaveSeenForm(const BookFolders& folders, const std::string& fileName, const std::string& bytes) {
   const std::string path = IncludeTrailingBackslash(folders.records) + fileName + kSeenSuffix;
-  if (LoadStoredFile(path) != bytes) platform::SaveMemoryToFile(path, bytes);
+  if (LoadStoredFile(path) != bytes) ReplaceFileWhole(path, bytes);
 }
 
 }  // namespace readerdata
@@ -147,7 +191,9 @@ TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::st
     restore.items.push_back(std::move(item));
   }
   if (restore.items.empty()) return restore;
-  restore.script = kRestoreScriptHead + items.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) +
+  const nlohmann::json data = {{"book", AnsiToUtf8Exact(bookId).value_or(bookId)}, {"mark", LoadSaveMark(folders)},
+                               {"items", items}};
+  restore.script = kRestoreScriptHead + data.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) +
                    kRestoreScriptTail;
   return restore;
 }
@@ -161,6 +207,44 @@ void RecordEngineItems(const std::string& bookId, const std::vector<TEngineItem>
     if (!fileName || !BelongsToBook(*fileName, bookId)) continue;
     if (const auto bytes = DecodeBase64(item.value)) SaveRecord(folders, *fileName, *bytes);
   }
+}
+
+std::string EngineRestoredScript() {
+  return "(function () {\n"
+         "  try { return JSON.parse(window.sessionStorage.getItem(\"pwv-written\")); } catch (e) { return null; }\n"
+         "})()";
+}
+
+void RecordRestoredItems(const std::string& bookId, const std::vector<TEngineItem>& items,
+                         const std::string& written) {
+  const auto names = nlohmann::json::parse(written, nullptr, false);
+  if (!names.is_array()) return;
+  std::vector<TEngineItem> taken;
+  for (const auto& item : items) {
+    const auto slashes = item.key.find("//");
+    if (slashes == std::string::npos) continue;
+    const std::string name = item.key.substr(slashes + 2);
+    for (const auto& entry : names)
+      if (entry.is_string() && entry.get_ref<const std::string&>() == name) {
+        taken.push_back(item);
+        break;
+      }
+  }
+  RecordEngineItems(bookId, taken);
+}
+
+std::string EngineMarkScript(const std::string& bookId) {
+  using namespace readerdata;
+  const auto id = AnsiToUtf8Exact(bookId);
+  if (!id || id->empty() || !IsUsableBookId(bookId)) return "null";
+  return "(function () {\n"
+         "  var local = window.localStorage, marks = null;\n"
+         "  try { marks = JSON.parse(local.getItem(\"pwv-saves\")); } catch (e) {}\n"
+         "  if (!marks || typeof marks !== \"object\") marks = {};\n"
+         "  marks[" + Literal(*id) + "] = " + std::to_string(LoadSaveMark(FoldersOfBook(bookId))) + ";\n"
+         "  local.setItem(\"pwv-saves\", JSON.stringify(marks));\n"
+         "  return true;\n"
+         "})()";
 }
 
 std::string EngineSaveScript(const std::string& bookId) {

@@ -3,9 +3,12 @@
 // file in the player's format). The launcher converts at the two moments where the player's road
 // copies files: into the engine at open, out of it at close.
 //
-// A record per book identity holds what the launcher last restored or saved: an engine item that
-// differs from it is newer than every stored copy (the movie changed it and the launcher was
-// killed, or an engine process died before the save).
+// A record per book identity holds what the launcher last restored or saved, and the number of its
+// last save, which the engine keeps too (its mark, written after the save). An engine item that
+// differs from the record is newer than every stored copy (the movie changed it and the launcher
+// was killed, or an engine process died before the save) when it is a stored object and the
+// engine holds the mark of the last save; an engine that lost its last writes lost the mark too,
+// and its items are then older than the stored copies.
 #pragma once
 #include <string>
 #include <vector>
@@ -46,6 +49,13 @@ struct TEngineRestore {
 };
 TEngineRestore PrepareEngineRestore(const std::string& dataFolder, const std::string& bookId);
 
+// A page expression answering the names the restore script wrote (a JSON array), or null.
+std::string EngineRestoredScript();
+// Records those of the restored items whose names the answer to EngineRestoredScript (its JSON
+// text, UTF-8) holds; nothing when it is no array. An item the engine refused keeps the old record.
+void RecordRestoredItems(const std::string& bookId, const std::vector<TEngineItem>& items,
+                         const std::string& written);
+
 // Records items as restored or saved (called once the first navigation completed, for the items
 // the opening restored, and by the save). Keys of another local path, names without the book
 // identity and values that are not strict base64 are passed over.
@@ -69,5 +79,12 @@ std::string EngineSaveScript(const std::string& bookId);
 // recorded bytes, written only where a store lacks the file; otherwise the engine's file with the
 // unchanged entries in their stored form (KeepStoredForms). The record is updated only when both
 // stores took the bytes, so that a failed save leaves the engine's item newer than the record.
+// An item that is no stored object of its name is never saved. Each file is replaced whole (see
+// WholeFile.h): the stores first, then the record, then the save's number (the mark).
 bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId,
                      const std::string& json);
+
+// A page expression that writes the mark of the last save into the engine's storage; the launcher
+// runs it once the save is done. "null" for an identity that can't name a folder.
+std::string EngineMarkScript(const std::string& bookId);
+

@@ -8,6 +8,8 @@
 #include "readerdata/EngineData.h"
 #include "readerdata/EngineKeys.h"
 #include "readerdata/EngineStores.h"
+#include "readerdata/StoredObject.h"
+#include "readerdata/WholeFile.h"
 #include "solformat/SaveForms.h"
 
 namespace {
@@ -22,11 +24,12 @@ struct TakenItem {
 };
 
 // A target that holds the bytes already keeps its age; an unchanged object only fills a store
-// that lacks it. False when the bytes could not be written.
-bool Store(const std::string& folder, const std::string& fileName, const SaveForm& form) {
+// that lacks it. False when the bytes could not be written; wrote tells that they were.
+bool Store(const std::string& folder, const std::string& fileName, const SaveForm& form, bool& wrote) {
   const std::string path = IncludeTrailingBackslash(folder) + fileName;
   if (platform::FileExists(path) && (form.unchanged || LoadStoredFile(path) == form.bytes)) return true;
-  return platform::SaveMemoryToFile(path, form.bytes);
+  wrote = true;
+  return ReplaceFileWhole(path, form.bytes);
 }
 
 std::optional<std::string> ChosenCopy(const std::vector<StoredCopy>& chosen, const std::string& fileName) {
@@ -48,7 +51,9 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
     if (!value.is_string()) continue;
     const auto fileName = EngineKeyToFileName(key);
     if (!fileName || !BelongsToBook(*fileName, bookId)) continue;
-    if (auto bytes = DecodeBase64(value.get_ref<const std::string&>()))
+    // Only a stored object of its own name is the movie's (not a page's text or a damaged item).
+    auto bytes = DecodeBase64(value.get_ref<const std::string&>());
+    if (bytes && IsStoredObjectNamed(*bytes, key.substr(key.find("//") + 2)))
       items.push_back({*fileName, std::move(*bytes)});
   }
   // As at every close: a book data folder that takes no new folder (a read-only medium) saves
@@ -58,16 +63,21 @@ bool SaveEngineItems(const std::string& dataFolder, const std::string& bookId, c
   const BookFolders folders = FoldersOfBook(bookId);
   ForceDirectories(folders.perBook);
   const auto chosen = ChosenStoredCopies(dataFolder, folders, bookId);
+  bool wrote = false;
   for (const auto& item : items) {
     auto known = LoadRecord(folders, item.fileName);
     if (!known) known = ChosenCopy(chosen, item.fileName);
     const SaveForm form = ChooseSaveForm(known, item.bytes);
-    const bool customized = Store(folders.perBook, item.fileName, form);
-    const bool data = Store(dataFolder, item.fileName, form);
+    const bool customized = Store(folders.perBook, item.fileName, form, wrote);
+    const bool data = Store(dataFolder, item.fileName, form, wrote);
     if (!customized || !data) continue;
+    if (LoadRecord(folders, item.fileName) != form.bytes) wrote = true;
     SaveRecord(folders, item.fileName, form.bytes);
     // Unchanged, yet in other bytes: how the engine holds the record, known to the next opening.
     if (form.unpredicted) SaveSeenForm(folders, item.fileName, item.bytes);
   }
+  // Last, once everything above is on the disk: the number the engine's mark of this save holds.
+  // A save that changed nothing leaves the mark as it was, and every file with its age.
+  if (wrote) SaveSaveMark(folders, LoadSaveMark(folders) + 1);
   return true;
 }

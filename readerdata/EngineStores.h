@@ -1,5 +1,6 @@
 // The stores as the engine's road reads and writes them (shared by the restore and the save).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ std::optional<std::string> LoadRecord(const BookFolders& folders, const std::str
 // Writes the record's bytes; false when they could not be written. New bytes drop the engine
 // form seen for the old ones.
 bool SaveRecord(const BookFolders& folders, const std::string& fileName, const std::string& bytes);
+
+// The number of the book's last save on the engine's road ("saves.mark" beside the record; 0
+// without one), which the engine also keeps, written after the save, as its mark of that save.
+std::uint64_t LoadSaveMark(const BookFolders& folders);
+bool SaveSaveMark(const BookFolders& folders, std::uint64_t mark);
 
 // The engine's own bytes for the recorded object, as a save found them holding the record's
 // values ("<name>.sol.seen" beside the record): the emulator's rewrite, where it differs from what

@@ -52,6 +52,15 @@ void SetReadOnlyMedium(const std::string& folder);
 // copying and deleting it fail with ERROR_SHARING_VIOLATION.
 void SetLocked(const std::string& path, bool locked);
 
+// The process is killed at a change to the volume: the changes (file writes, moves, copies,
+// deletions, attribute changes, folders made or removed) are counted from 0 since this call, and
+// the one numbered `change` throws ProcessKilled instead of returning, after doing what a killed
+// process leaves behind: a file write leaves the first half of its bytes, any other change is not
+// made. Negative: never. Changes() counts the changes since the reset or the last KillAtChange.
+struct ProcessKilled {};
+void KillAtChange(int change);
+int Changes();
+
 // What GetTempPathA returns (default C:\users\reader\Temp\, not created); empty: it fails.
 void SetTempPath(const std::string& path);
 

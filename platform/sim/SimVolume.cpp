@@ -79,6 +79,9 @@ struct Volume {
   // Emptied whenever a node goes or changes kind (a name added changes no path that resolved).
   std::string searchedPath;
   std::vector<std::pair<size_t, Node*>> searchedFolders;
+  // Changes made so far, and the one at which the process dies (none when negative).
+  int changes = 0;
+  int killAt = -1;
 };
 
 Volume vol;
@@ -98,6 +101,19 @@ void ResetVolume() {
   vol.drives["D:"] = MakeDrive("D:");
 }
 sim::ResetHook hook(&ResetVolume);
+
+// Each change to the volume is a step at which the process may be killed (sim::KillAtChange).
+bool KilledNow() {
+  const int change = vol.changes++;
+  return vol.killAt >= 0 && change == vol.killAt;
+}
+void Die() {
+  vol.killAt = -1;
+  throw sim::ProcessKilled{};
+}
+void StepOrDie() {
+  if (KilledNow()) Die();
+}
 
 std::string Key(const std::string& name) { return sim::AnsiUpperCase(name); }
 
@@ -409,6 +425,7 @@ DWORD GetFileAttributesA(const std::string& path) {
 }
 
 bool SetFileAttributesA(const std::string& path, DWORD attributes) {
+  StepOrDie();
   Node* n = Lookup(path);
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
   if (WriteProtected(n)) return Fail(ERROR_WRITE_PROTECT);
@@ -420,6 +437,7 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes) {
 }
 
 bool DeleteFileA(const std::string& path) {
+  StepOrDie();
   auto parts = Resolve(path);
   Node* n = parts ? Lookup(*parts) : nullptr;
   if (!n) return Fail(parts && ParentOf(*parts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
@@ -432,6 +450,7 @@ bool DeleteFileA(const std::string& path) {
 }
 
 bool CreateDirectoryA(const std::string& path) {
+  StepOrDie();
   auto parts = Resolve(path);
   if (!parts || parts->size() < 2) return Fail(parts ? ERROR_ALREADY_EXISTS : ERROR_PATH_NOT_FOUND);
   if (Lookup(*parts)) return Fail(ERROR_ALREADY_EXISTS);
@@ -444,6 +463,7 @@ bool CreateDirectoryA(const std::string& path) {
 }
 
 bool RemoveDirectoryA(const std::string& path) {
+  StepOrDie();
   auto parts = Resolve(path);
   Node* n = parts ? Lookup(*parts) : nullptr;
   if (!n) return Fail(ERROR_FILE_NOT_FOUND);
@@ -470,6 +490,7 @@ bool RemoveFolderLink(const std::string& path) {
 }
 
 bool CopyFileA(const std::string& existing, const std::string& target, bool failIfExists) {
+  StepOrDie();
   auto sourceParts = Resolve(existing);
   Node* src = sourceParts ? Lookup(*sourceParts, true) : nullptr;
   if (!src) return Fail(ERROR_FILE_NOT_FOUND);
@@ -499,6 +520,7 @@ bool CopyFileA(const std::string& existing, const std::string& target, bool fail
 }
 
 bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
+  const bool killed = KilledNow();
   auto parts = Resolve(path);
   if (!parts || parts->size() < 2) return Fail(ERROR_PATH_NOT_FOUND);
   Node* parent = ParentOf(*parts);
@@ -516,9 +538,45 @@ bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
     if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
     n = CreateChild(parent, parts->back(), false);
   }
-  n->content = bytes;
+  // Killed while writing: the file holds what reached the disk, a part of the bytes.
+  n->content = killed ? bytes.substr(0, bytes.size() / 2) : bytes;
   n->mtime = vol.now;
   n->attrs = FILE_ATTRIBUTE_ARCHIVE;
+  if (killed) Die();
+  return true;
+}
+
+bool MoveFileExA(const std::string& existing, const std::string& target, DWORD flags) {
+  StepOrDie();
+  auto sourceParts = Resolve(existing);
+  Node* src = sourceParts ? Lookup(*sourceParts) : nullptr;
+  if (!src) return Fail(sourceParts && ParentOf(*sourceParts) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+  if (WriteProtected(src)) return Fail(ERROR_WRITE_PROTECT);
+  if (src->locked) return Fail(ERROR_SHARING_VIOLATION);
+  auto parts = Resolve(target);
+  if (!parts || parts->size() < 2) return Fail(ERROR_PATH_NOT_FOUND);
+  Node* parent = ParentOf(*parts);
+  if (!parent || !parent->dir) return Fail(ERROR_PATH_NOT_FOUND);
+  if (InvalidName(parts->back())) return Fail(ERROR_INVALID_NAME);
+  if (WriteProtected(parent)) return Fail(ERROR_WRITE_PROTECT);
+  Node* dst = Lookup(*parts);
+  if (dst == src) return true;
+  if (dst) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+    // A target held open by another program is refused as access denied, not as a sharing
+    // violation (a rename replaces the name, not the content).
+    if (dst->dir || src->dir || dst->locked) return Fail(ERROR_ACCESS_DENIED);
+    if (dst->attrs & FILE_ATTRIBUTE_READONLY) return Fail(ERROR_ACCESS_DENIED);
+  } else if (src->dir) {
+    return Fail(ERROR_ACCESS_DENIED);  // folders are not moved here
+  } else {
+    dst = CreateChild(parent, parts->back(), false);
+  }
+  // A rename keeps the file's content, time and attributes.
+  dst->content = src->content;
+  dst->mtime = src->mtime;
+  dst->attrs = src->attrs;
+  Erase(src);
   return true;
 }
 
@@ -716,6 +774,12 @@ void SetReadOnlyMedium(const std::string& folder) {
 void SetLocked(const std::string& path, bool locked) {
   if (Node* n = Lookup(path)) n->locked = locked;
 }
+
+void KillAtChange(int change) {
+  vol.killAt = change;
+  vol.changes = 0;
+}
+int Changes() { return vol.changes; }
 
 void SetTempPath(const std::string& path) { vol.tempPath = path; }
 

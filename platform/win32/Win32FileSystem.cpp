@@ -69,6 +69,9 @@ bool SetFileAttributesA(const std::string& path, DWORD attributes) {
 bool DeleteFileA(const std::string& path) { return ::DeleteFileA(path.c_str()) != FALSE; }
 bool CreateDirectoryA(const std::string& path) { return ::CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
 bool RemoveDirectoryA(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != FALSE; }
+bool MoveFileExA(const std::string& existing, const std::string& target, DWORD flags) {
+  return ::MoveFileExA(existing.c_str(), target.c_str(), flags) != FALSE;
+}
 
 bool RemoveFolderLink(const std::string& path) {
   {
@@ -176,6 +179,8 @@ bool SaveMemoryToFile(const std::string& path, const std::string& bytes) {
       }
       done += put;
     }
+    // A move over the old file must never land before the bytes it names.
+    if (written && !::FlushFileBuffers(f.h)) written = false;
   }
   if (written) return true;
   // A half-written file would be taken for the reader's data by the next restore.

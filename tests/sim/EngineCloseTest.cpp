@@ -20,12 +20,25 @@ protected:
   bool Closed() const { return launcher->ModalResult() == platform::mrCancel; }
 };
 
-TEST_F(EngineClose, RestoredItemsAreRecordedOnceTheFirstNavigationCompleted) {
-  RunBook([&] {
+// Once the first navigation completed, the page is asked which items the restore wrote, and only
+// those are recorded.
+TEST_F(EngineClose, RestoredItemsAreRecordedAsThePageReportsThem) {
+  RunBookSteps({[&] {}, [&] {
     EXPECT_EQ((std::vector<std::string>{"prepare C:\\Book\\book_opf_files\\..\\resources\\_mydata_\\ bk42",
-                                         "record bk42 1"}),
+                                         "record bk42 1 [\"bk42/counter\"]"}),
               store->calls);
-  });
+    EXPECT_EQ(1u, ScriptsThatStartWith(u"restoredItems(").size());
+  }});
+}
+
+// The page's answer goes to the store as it came (the store records nothing for a failed read);
+// a failed script records nothing at all.
+TEST_F(EngineClose, AFailedReportRecordsNothing) {
+  sim::FailExecuteScript(static_cast<platform::HRESULT>(0x80004005));
+  RunBookSteps({[&] {}, [&] {
+    EXPECT_EQ(std::vector<std::string>{"prepare C:\\Book\\book_opf_files\\..\\resources\\_mydata_\\ bk42"},
+              store->calls);
+  }});
 }
 
 TEST_F(EngineClose, NothingIsRecordedWhenThePageDidNotLoad) {
@@ -76,6 +89,11 @@ TEST_F(EngineClose, EveryCloseRequestSavesFirst) {
     EXPECT_TRUE(Closed());
     EXPECT_EQ(std::vector<std::string>{kSaved}, store->calls);
     EXPECT_EQ(1u, ScriptsThatStartWith(u"saveItems(\"bk42\")").size());
+    // After the save, its mark goes into the engine; the window closed once that was done.
+    const auto scripts = sim::EngineScriptLog();
+    ASSERT_GE(scripts.size(), 2u);
+    EXPECT_EQ(u"markSave(\"bk42\")", scripts.back());
+    EXPECT_EQ(0u, scripts[scripts.size() - 2].rfind(u"saveItems(", 0));
     EXPECT_TRUE(sim::MessageBoxes().empty());
     EXPECT_FALSE(launcher->EngineSaveTimer().Enabled());
   }

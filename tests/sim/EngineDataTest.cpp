@@ -83,7 +83,8 @@ TEST_F(EngineDataTest, RestoreChoosesTheStoredCopiesAsThePlayersRoadDoes) {
   EXPECT_EQ(engine.local, (Items{{kHost + "//BOOK1_a", B64("data a, newer")},
                                  {kHost + "//BOOK1_b", B64("customized b")},
                                  {kHost + "//BOOK1_c", B64("only data")},
-                                 {kHost + "//BOOK1_caf\xC3\xA9", B64("a name in the code page")}}));
+                                 {kHost + "//BOOK1_caf\xC3\xA9", B64("a name in the code page")},
+                                 {"pwv-saves", "{\"BOOK1\":0}"}}));
 }
 
 TEST_F(EngineDataTest, NothingToRestoreAndUnusableIdentities) {
@@ -129,7 +130,7 @@ TEST_F(EngineDataTest, TheRecordDecidesBetweenTheEnginesItemAndTheStoredCopy) {
     const auto engine = Open(page);
     EXPECT_EQ(engine.local.at(kKey), B64(c.engineWins ? *c.engine : stored)) << c.what;
     EXPECT_EQ(engine.local.at("book.pagewickvantro.example//other"), "left alone") << c.what;
-    EXPECT_EQ(engine.session, (Items{{"pwv-restored", "1"}})) << c.what;
+    EXPECT_EQ(engine.session.at("pwv-restored"), "1") << c.what;
   }
 }
 
@@ -158,7 +159,7 @@ TEST_F(EngineDataTest, OncePerOpeningInTheTopDocumentOfTheBooksHost) {
   Page file;
   file.protocol = "file:";
   file.hostname = "";
-  EXPECT_EQ(Open(file).local, (Items{{"localhost//BOOK1_notes", B64(Notes(5))}}));
+  EXPECT_EQ(Open(file).local, (Items{{"localhost//BOOK1_notes", B64(Notes(5))}, {"pwv-saves", "{\"BOOK1\":0}"}}));
 }
 
 TEST_F(EngineDataTest, RecordHoldsTheRestoredBytes) {
@@ -425,6 +426,7 @@ TEST_F(EngineSaveTest, AStoreThatRefusesTheBytesLeavesTheRecordBehind) {
   EXPECT_EQ(sim::FileContent(kPerBook + kFile), Notes(4));
   EXPECT_EQ(sim::FileContent(kData + kFile), Notes(3));
   EXPECT_EQ(sim::FileContent(kRecords + kFile), Notes(3));  // the engine's item stays newer
+  EXPECT_EQ(sim::ListTree(kData), (std::vector<std::string>{kData + kFile}));  // no temporary file left
   sim::SetLocked(kData + kFile, false);
   EXPECT_TRUE(Save(Notes(4)));
   ExpectStores(Notes(4), std::nullopt, "unlocked");

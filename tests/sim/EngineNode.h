@@ -24,6 +24,9 @@ struct Page {
   int loads = 1;    // documents created in this session (2: a reload)
   Items between;    // what the movie writes after the first document was created
   std::string saveExpression;  // evaluated at the end when not empty
+  // Local storage's quota, in UTF-16 units of keys and values (0: none): a write past it throws
+  // a QuotaExceededError and changes nothing, as in Chromium.
+  std::size_t quota = 0;
 };
 
 struct Outcome {
@@ -37,18 +40,29 @@ inline const char kHarness[] = R"JS(
 const fs = require('fs');
 const page = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
 const script = fs.readFileSync(process.argv[3], 'utf8');
-function storage(items) {
+function storage(items, quota) {
   const m = new Map(Object.entries(items));
+  const size = () => [...m].reduce((n, [k, v]) => n + k.length + v.length, 0);
   return {
     get length() { return m.size; },
     key(i) { const keys = [...m.keys()]; return i < keys.length ? keys[i] : null; },
     getItem(k) { return m.has(String(k)) ? m.get(String(k)) : null; },
-    setItem(k, v) { m.set(String(k), String(v)); },
+    setItem(k, v) {
+      k = String(k);
+      v = String(v);
+      const old = m.has(k) ? k.length + m.get(k).length : 0;
+      if (quota && size() - old + k.length + v.length > quota) {
+        const e = new Error('The quota has been exceeded.');
+        e.name = 'QuotaExceededError';
+        throw e;
+      }
+      m.set(k, v);
+    },
     removeItem(k) { m.delete(String(k)); },
     all() { return Object.fromEntries(m); },
   };
 }
-const window = { localStorage: storage(page.local), sessionStorage: storage(page.session) };
+const window = { localStorage: storage(page.local, page.quota), sessionStorage: storage(page.session, 0) };
 window.top = page.frame ? {} : window;
 const location = { protocol: page.protocol, hostname: page.hostname };
 for (let i = 0; i < page.loads; i++) {
@@ -72,7 +86,8 @@ inline Outcome Run(const std::string& script, const Page& page) {
   const nlohmann::json state = {{"local", page.local},       {"session", page.session},
                                 {"protocol", page.protocol}, {"hostname", page.hostname},
                                 {"frame", page.frame},       {"loads", page.loads},
-                                {"between", page.between},   {"saveExpression", page.saveExpression}};
+                                {"between", page.between},   {"saveExpression", page.saveExpression},
+                                {"quota", page.quota}};
   std::ofstream(dir / "harness.js") << kHarness;
   std::ofstream(dir / "page.json") << state.dump();
   std::ofstream(dir / "script.js", std::ios::binary) << script;

@@ -25,7 +25,7 @@ inline void InstallRuntime() {
   sim::SetEngineRuntime(platform::EngineRuntime{platform::EngineLoad::InstalledRuntime, kRuntimeVersion});
 }
 
-// What the launcher asked of the store, in order ("prepare <folder> <id>", "record <id> <n>",
+// What the launcher asked of the store, in order ("prepare <folder> <id>", "record <id> <n> <written>",
 // "save <folder> <id> <json>").
 struct StoreLog {
   std::vector<std::string> calls;
@@ -40,8 +40,10 @@ public:
     log_->calls.push_back("prepare " + dataFolder + " " + bookId);
     return {{{"localhost//bk42/counter", "AAE="}}, "restoreItems();"};
   }
-  void RecordRestored(const std::string& bookId, const std::vector<TEngineItem>& items) override {
-    log_->calls.push_back("record " + bookId + " " + std::to_string(items.size()));
+  std::string RestoredScript() override { return "restoredItems()"; }
+  void RecordRestored(const std::string& bookId, const std::vector<TEngineItem>& items,
+                      const std::string& written) override {
+    log_->calls.push_back("record " + bookId + " " + std::to_string(items.size()) + " " + written);
   }
   std::string SaveScript(const std::string& bookId) override { return "saveItems(\"" + bookId + "\")"; }
   bool Save(const std::string& dataFolder, const std::string& bookId, const std::string& json) override {
@@ -49,6 +51,7 @@ public:
     if (log_->failSave) throw std::runtime_error("The disk is full.");
     return true;
   }
+  std::string MarkScript(const std::string& bookId) override { return "markSave(\"" + bookId + "\")"; }
 
 private:
   std::shared_ptr<StoreLog> log_;
@@ -80,6 +83,11 @@ protected:
     sim::DefineEnginePageFunction(u"saveItems", [](const std::u16string&) {
       return std::u16string(u"{\"localhost//bk42/counter\":\"AAI=\"}");
     });
+    // restoredItems() answers the names the restore wrote, as the store's script reads them.
+    sim::DefineEnginePageFunction(u"restoredItems", [](const std::u16string&) {
+      return std::u16string(u"[\"bk42/counter\"]");
+    });
+    sim::DefineEnginePageFunction(u"markSave", [](const std::u16string&) { return std::u16string(u"true"); });
     MakeLauncher();
   }
 

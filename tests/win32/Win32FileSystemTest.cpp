@@ -276,4 +276,40 @@ TEST_F(Win32FileSystem, SaveWholeFiles) {
   EXPECT_EQ(platform::LoadFileToMemory(dir + "empty.bin"), "");
 }
 
+// A move over an existing file replaces it whole; the moved file keeps its bytes and time.
+TEST_F(Win32FileSystem, MoveFilesOverTheirTargets) {
+  const ::DWORD replace = platform::MOVEFILE_REPLACE_EXISTING | platform::MOVEFILE_WRITE_THROUGH;
+  for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp", "f.tmp"})
+    testsupport::WriteTestFile(dir + name, std::string("new ") + name);
+  testsupport::WriteTestFile(dir + "old.bin", "a longer old content");
+  testsupport::WriteTestFile(dir + "kept.bin", "kept");
+  testsupport::WriteTestFile(dir + "locked.bin", "locked");
+  ::CreateDirectoryA((dir + "sub").c_str(), nullptr);
+  Lock lock(dir + "locked.bin");
+  const Case cases[] = {
+      {"over an old file", [&] { return platform::MoveFileExA(dir + "a.tmp", dir + "old.bin", replace); }, {true, 0}},
+      {"to a new name", [&] { return platform::MoveFileExA(dir + "b.tmp", dir + "new.bin", replace); }, {true, 0}},
+      {"over a file, without replacing",
+       [&] { return platform::MoveFileExA(dir + "c.tmp", dir + "kept.bin", platform::MOVEFILE_WRITE_THROUGH); },
+       {false, ERROR_ALREADY_EXISTS}},
+      {"over a file held open", [&] { return platform::MoveFileExA(dir + "d.tmp", dir + "locked.bin", replace); },
+       {false, ERROR_ACCESS_DENIED}},
+      {"over a folder", [&] { return platform::MoveFileExA(dir + "e.tmp", dir + "sub", replace); },
+       {false, ERROR_ACCESS_DENIED}},
+      {"into a missing folder", [&] { return platform::MoveFileExA(dir + "f.tmp", dir + "no\\x.bin", replace); },
+       {false, ERROR_PATH_NOT_FOUND}},
+      {"a missing file", [&] { return platform::MoveFileExA(dir + "gone.tmp", dir + "x.bin", replace); },
+       {false, ERROR_FILE_NOT_FOUND}},
+  };
+  for (const auto& c : cases) Check(c);
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "old.bin"), "new a.tmp");
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "new.bin"), "new b.tmp");
+  EXPECT_FALSE(platform::FileExists(dir + "a.tmp"));
+  // The ones refused are left as they were, source and target.
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "kept.bin"), "kept");
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "c.tmp"), "new c.tmp");
+  EXPECT_EQ(platform::LoadFileToMemory(dir + "d.tmp"), "new d.tmp");
+  EXPECT_TRUE(platform::DirectoryExists(dir + "sub"));
+}
+
 }  // namespace
