@@ -1,7 +1,7 @@
 // The book's document-created script on its own: the least engine host of the start-up benchmark
 // builds the same one from this file.
 #include "app/EngineSettings.h"
-#include "bridge/PageKeys.h"
+#include "bridge/PageKeysScript.h"
 #include "config/BookHost.h"
 
 std::string BookDocumentScript(const std::string& restoreScript) {

@@ -13,19 +13,6 @@ constexpr std::int32_t kF10 = 0x79;
 
 }  // namespace
 
-// Captured at the window, before any of the page's own handlers can stop the event. The host is
-// looked up at each key: the engine may give the page its window.chrome.webview after this runs.
-const char kPageKeysScript[] =
-    "(function () {"
-    " function report(kind, event) {"
-    " if (!event.isTrusted || !event.keyCode) return;"
-    " var hub;"
-    " try { hub = window.top.chrome && window.top.chrome.webview; } catch (e) { return; }"
-    " if (!hub) return;"
-    " hub.postMessage({pwvKey: kind, keyCode: event.keyCode, ctrl: event.ctrlKey, alt: event.altKey}); }"
-    " window.addEventListener(\"keydown\", function (e) { report(\"down\", e); }, true);"
-    " window.addEventListener(\"keyup\", function (e) { report(\"up\", e); }, true); })();";
-
 // Windows sends a key that goes with Alt (without Ctrl: AltGr is Ctrl+Alt), Alt itself and F10
 // as system keys; the key rules leave those out.
 std::optional<TPageKey> PageKeyFromMessage(const std::string& json) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bridge/PageKeysScript.h"
 #include "platform/Windows.h"
 
 struct TPageKey {
@@ -14,12 +15,6 @@ struct TPageKey {
   std::int32_t virtualKey = 0;
   bool ctrlDown = false;  // Ctrl was held when the key went
 };
-
-// The script that reports key events in every document of the book (the top page and the
-// frames of its origin): {"pwvKey": "down"|"up", "keyCode": <virtual key>, "ctrl": b, "alt": b}
-// to the top page's window.chrome.webview. Only a person's keys count, not events made by a
-// script; a document of another origin reaches no host.
-extern const char kPageKeysScript[];
 
 // The key a web message reports, or nothing for any other message (JSON text in UTF-8).
 std::optional<TPageKey> PageKeyFromMessage(const std::string& json);
