@@ -7,6 +7,8 @@
 
 #include "app/EngineSettings.h"
 #include "app/Launcher.h"
+#include "bridge/OutsideAddresses.h"
+#include "bridge/PageKeys.h"
 #include "bridge/WebViewPageEngine.h"
 #include "config/Unicode.h"
 #include "platform/Shell.h"
@@ -40,8 +42,16 @@ void TfmLauncher::StartEngine(const std::string& pagePath) {
     FExternalAddresses.push_back(address);
     PostEngineEvent(kEngineExternalAddress);
   };
-  // Keys typed in the page: the same rules as keys that reach the window.
-  FWebView->OnKey = [this](UINT message, WPARAM key) { FPageLink.Key(message, key); };
+  // Keys typed in the book's documents, as their script reports them: the same rules as keys
+  // that reach the window. The engine's accelerator keys are not taken as well: each of them
+  // reaches the document too, so it would count twice.
+  FWebView->OnWebMessage = [this](const std::u16string& source, const std::u16string& json) {
+    if (!IsBookAddress(source)) return;
+    const auto key = PageKeyFromMessage(WideToUtf8(json));
+    if (!key) return;
+    FPageKeys.push_back(*key);
+    PostEngineEvent(kEnginePageKey);
+  };
 }
 
 void TfmLauncher::PostEngineEvent(TEngineEvent event) {
@@ -80,11 +90,20 @@ void TfmLauncher::EngineEvent(WPARAM event) {
       if (!FClosed) FinishClose();
       return;
     case kEngineExternalAddress:
-      // A book stays a book: other addresses open in the reader's browser.
+      // A book stays a book: web and mail addresses open in the reader's programs for them,
+      // whatever else a page asks for is dropped.
       while (!FExternalAddresses.empty()) {
-        const std::string address = WideToAnsi(FExternalAddresses.front());
+        const std::u16string address = std::move(FExternalAddresses.front());
         FExternalAddresses.pop_front();
-        ShellExecuteA(Handle(), "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+        if (IsShellAddress(address)) ShellOpenW(Handle(), address, SW_SHOWNORMAL);
+      }
+      return;
+    case kEnginePageKey:
+      // One key a message: a key that closes the book leaves the later ones to their own turn.
+      if (!FPageKeys.empty()) {
+        const TPageKey key = FPageKeys.front();
+        FPageKeys.pop_front();
+        FPageLink.Key(key.message, static_cast<WPARAM>(key.virtualKey), key.ctrlDown);
       }
       return;
     default: return;

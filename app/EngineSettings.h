@@ -23,8 +23,8 @@ inline constexpr char kEmulatorHintOffScript[] =
     " return root; }; })();";
 inline constexpr char16_t kAutoplayArgument[] = u"--autoplay-policy=no-user-gesture-required";
 
-// The book's document-created script: in every document the emulator's hint kept hidden; in the
-// top page only, the emulator's settings, the restore of the reader's data, then the emulator's
+// The book's document-created script: in every document the emulator's hint kept hidden and the
+// key events reported to the launcher; in the top page only, the emulator's settings, the restore of the reader's data, then the emulator's
 // script added once the page is parsed. Frames get no settings: the emulator loads itself into
 // the book's frames, but not into one that already has settings of its own, whose movies would
 // then not play.

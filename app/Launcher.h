@@ -10,6 +10,7 @@
 #include "app/BookRoad.h"
 #include "app/EngineStore.h"
 #include "bridge/ActionRequests.h"
+#include "bridge/PageKeys.h"
 #include "bridge/PageLink.h"
 #include "config/LaunchingPage.h"
 #include "platform/Browser.h"
@@ -40,6 +41,7 @@ enum TEngineEvent : platform::WPARAM {
   kEngineExternalAddress,
   kEngineRestoreAnswered,
   kEngineMarked,
+  kEnginePageKey,
 };
 inline constexpr char kEngineCreationFailedText[] = "The book engine could not be started.";
 inline constexpr char kEngineProcessFailedText[] = "The book engine stopped.";
@@ -170,6 +172,7 @@ private:
   platform::HRESULT FRestoredResult = 0;
   std::u16string FRestoredJson;
   std::deque<std::u16string> FExternalAddresses;
+  std::deque<TPageKey> FPageKeys;
   platform::FormPtr<TWhiteBoard> FWhiteBoard;
   std::unique_ptr<platform::TWebBrowser> FBrowser;
   // Last: destroyed first, so that none of its handlers runs on a half-destroyed window.

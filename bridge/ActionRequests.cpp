@@ -27,7 +27,9 @@ void OpenResourceFile(TActionHost& host, const std::string& location) {
     ShowInformation("Resource does not exist.");
 }
 
-void RunCommand(TActionHost& host, const std::string& kind, const std::string& command) {
+void RunCommand(TActionHost& host, const std::string& kind, const std::optional<std::string>& param) {
+  // A path or address the page gave that did not narrow as it stands names nothing.
+  const std::string command = param.value_or(std::string());
   if (kind == "1") {
     if (command == "1")
       PostMessageA(host.Window(), WM_CLOSE, 0, 0);
@@ -38,22 +40,25 @@ void RunCommand(TActionHost& host, const std::string& kind, const std::string& c
     else if (command == "4")
       host.ShowWhiteBoard();
   } else if (kind == "2") {
-    OpenResourceFile(host, host.LocalPath(command));
+    if (param)
+      OpenResourceFile(host, host.LocalPath(command));
+    else
+      ShowInformation("Resource does not exist.");
   } else if (kind == "3") {
     // The page's own address or path, handed to the shell as it stands.
-    if (UsableAsPath(command)) host.OpenResource(ToBackslashPath(host.LocalPath(command)));
+    if (param && UsableAsPath(command)) host.OpenResource(ToBackslashPath(host.LocalPath(command)));
   }
 }
 
 // Copies a file the reader picks into the data folder beside the folder the page names, and
 // tells the page the stored name. The answer is the copy's own: a failed copy over an earlier
 // file of that name is no import.
-void ImportFile(TActionHost& host, const std::string& kind, const std::string& folderParam,
+void ImportFile(TActionHost& host, const std::string& kind, const std::optional<std::string>& folderParam,
                 const std::string& tag) {
   bool imported = false;
   std::string name;
   std::u16string chosen;
-  const auto folder = ImportTargetFolder(host.LocalPath(folderParam));
+  const auto folder = folderParam ? ImportTargetFolder(host.LocalPath(*folderParam)) : std::nullopt;
   if (folder && GetOpenFileNameW(host.Window(), AnsiToWide(ImportFilter(kind)), kImportOptions, chosen)) {
     if (const auto stored = StoredFileName(chosen)) {
       name = *stored;

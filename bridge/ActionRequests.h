@@ -1,6 +1,7 @@
 // The page's requests (ActionId and ActionParam1 to ActionParam4) and how they are carried out.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Windows.h"
@@ -8,7 +9,10 @@
 struct TPageRequest {
   std::int32_t actionId = 0;
   std::string param1;
-  std::string param2;
+  // Nothing when the page's text does not narrow to the ANSI code page as it stands (a character
+  // the code page lacks, or one that best fit would turn into a look-alike such as "\\" for a
+  // full-width backslash): the text of a path or address, which no request may use then.
+  std::optional<std::string> param2;
   std::string param3;
   std::string param4;
 };

@@ -16,7 +16,10 @@ std::string PageText(const TPageValue& value) {
   return WideToAnsi(value.value.ToText());
 }
 
-std::string PagePathText(const TPageValue& value) {
+std::optional<std::string> PagePathText(const TPageValue& value) {
   if (value.failure) std::rethrow_exception(value.failure);
-  return WideToAnsiNoBestFit(value.value.ToText());
+  const std::u16string text = value.value.ToText();
+  std::string narrowed = WideToAnsiNoBestFit(text);
+  if (AnsiToWide(narrowed) != text) return std::nullopt;
+  return narrowed;
 }

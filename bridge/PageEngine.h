@@ -4,6 +4,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ std::int32_t PageInteger(const TPageValue& value);
 // A text read (ANSI): the value's standard conversion; a failed read or a value that does not
 // convert raises.
 std::string PageText(const TPageValue& value);
-// A text read that becomes a path: narrowed without best fit, so that no look-alike of a
-// separator or a dot comes into it.
-std::string PagePathText(const TPageValue& value);
+// A text read that becomes a path: nothing when it does not narrow to the ANSI code page as it
+// stands, so that no look-alike of a separator or a dot (best fit) and no stand-in character
+// comes into a path. A failed read raises.
+std::optional<std::string> PagePathText(const TPageValue& value);
 
 class TPageEngine {
 public:

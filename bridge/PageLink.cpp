@@ -156,12 +156,17 @@ void TPageLink::Diagnostics() {
   });
 }
 
-// The key is never swallowed.
 void TPageLink::Key(UINT message, WPARAM virtualKey) {
+  if (message == WM_KEYUP) Key(message, virtualKey, GetKeyState(VK_CONTROL) < 0);
+  else Key(message, virtualKey, false);
+}
+
+// The key is never swallowed.
+void TPageLink::Key(UINT message, WPARAM virtualKey, bool ctrlDown) {
   const auto key = static_cast<std::int32_t>(virtualKey);
   if (host_.FullScreen() && message == WM_KEYDOWN) {
     if (key == VK_ESCAPE || key == VK_F12) host_.CloseBook();
   } else if (message == WM_KEYUP) {
-    Run(HandleKeyboardStatement(key, GetKeyState(VK_CONTROL) < 0));
+    Run(HandleKeyboardStatement(key, ctrlDown));
   }
 }

@@ -61,8 +61,10 @@ public:
   // System command 1525: page 3, then ExternalAppId and uiLanguage in two message boxes.
   void Diagnostics();
   // A key message from the window's keyboard hook or from the engine: key releases go to the
-  // page; in full-screen books Esc and F12 pressed close the book.
+  // page; in full-screen books Esc and F12 pressed close the book. Ctrl is as the keyboard holds
+  // it now, or as given for a key that went earlier (one typed in the page).
   void Key(platform::UINT message, platform::WPARAM virtualKey);
+  void Key(platform::UINT message, platform::WPARAM virtualKey, bool ctrlDown);
   // The link's posted messages; false for any other message.
   bool HandleMessage(platform::UINT message);
 

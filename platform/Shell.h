@@ -42,4 +42,8 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path);
 std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& file,
                             const char* parameters, const char* directory, int showCommand);
 
+// ShellExecuteW with the verb "open", no parameters and no working folder: the file or address
+// reaches the shell in UTF-16 as it is. The result is as ShellExecuteA's.
+std::intptr_t ShellOpenW(HWND owner, const std::u16string& file, int showCommand);
+
 }  // namespace platform

@@ -60,10 +60,16 @@ enum class WebViewFailure {
   ProcessFailed,  // an engine process died (browser or renderer)
 };
 
+// Whether a navigation to address makes an empty document in the view rather than leaving it
+// ("about:blank" and "about:srcdoc", letter case ignored, with or without a query or fragment):
+// the engine raises NavigationStarting for such an address and ignores a cancel.
+bool IsEmptyDocumentAddress(const std::u16string& address);
+
 // A WebView2 controller filling the client area of its form (it follows the form's size). The
 // engine's settings are those of a book: no developer tools, no context menu, no status bar, no
 // browser keys (reload, print, back, zoom). Navigations that leave the virtual host and requests
-// for new windows never happen in the view: OnExternalAddress gets their address instead.
+// for new windows never happen in the view: OnExternalAddress gets their address instead, except
+// for an empty document's address, which the view lets be (no new window opens for it either).
 class TWebView : public TControl {
 public:
   // Starts the creation; OnReady or OnFailure follows later.
@@ -75,8 +81,12 @@ public:
   std::function<void(bool success)> OnNavigationCompleted;
   std::function<void(const std::u16string& address)> OnExternalAddress;
   // A key pressed or released while the page has the focus (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN
-  // or WM_SYSKEYUP with the virtual key), as the engine reports it to its host.
+  // or WM_SYSKEYUP with the virtual key), as the engine reports it to its host: only the keys
+  // the engine counts as accelerators (Ctrl or Alt held, or a key that types no character).
   std::function<void(UINT message, WPARAM virtualKey)> OnKey;
+  // A web message the top document posted (window.chrome.webview.postMessage): the address of
+  // the document that sent it and the message as JSON text.
+  std::function<void(const std::u16string& source, const std::u16string& json)> OnWebMessage;
 
   bool Ready() const;
   // ExecuteScript: the result arrives as the engine's JSON text ("null" for a thrown script,

@@ -17,6 +17,7 @@ struct Shell {
   std::map<std::intptr_t, int> lists;  // item-id list -> folder identifier
   std::intptr_t nextList = 0x1000;
   std::vector<sim::ShellExecution> executions;
+  std::vector<sim::ShellOpening> openings;
   int failExecute = 0;
 };
 Shell shell;
@@ -67,6 +68,7 @@ bool SHGetPathFromIDListA(const ItemIdList& list, std::string& path) {
 
 namespace sim {
 std::vector<ShellExecution> ShellExecutions() { return shell.executions; }
+std::vector<ShellOpening> ShellOpenings() { return shell.openings; }
 void FailShellExecute(int result) { shell.failExecute = result; }
 }  // namespace sim
 
@@ -80,6 +82,12 @@ std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& fil
   // The file reaches the system as a C string: it ends at its first NUL.
   shell.executions.push_back(
       {owner, text(verb), file.substr(0, file.find('\0')), text(parameters), text(directory), showCommand});
+  return shell.failExecute != 0 ? shell.failExecute : 42;
+}
+
+std::intptr_t ShellOpenW(HWND owner, const std::u16string& file, int showCommand) {
+  // The file reaches the system as a C string: it ends at its first NUL.
+  shell.openings.push_back({owner, file.substr(0, file.find(u'\0')), showCommand});
   return shell.failExecute != 0 ? shell.failExecute : 42;
 }
 

@@ -31,6 +31,14 @@ struct ShellExecution {
   int showCommand = 0;
 };
 std::vector<ShellExecution> ShellExecutions();
+// Every ShellOpenW since the reset, in order (the owner and the UTF-16 file); each one succeeds
+// unless failed below.
+struct ShellOpening {
+  platform::HWND owner = 0;
+  std::u16string file;
+  int showCommand = 0;
+};
+std::vector<ShellOpening> ShellOpenings();
 // ShellExecuteA returns this (2 = file not found) from now on; 0: succeed.
 void FailShellExecute(int result);
 

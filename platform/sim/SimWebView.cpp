@@ -322,9 +322,17 @@ void PressKeyInPage(HWND handle, platform::UINT message, platform::WPARAM virtua
 }
 
 void RequestExternalAddress(HWND handle, const std::u16string& address) {
+  if (platform::IsEmptyDocumentAddress(address)) return;
   if (auto* view = LiveView(handle))
     view->GetImpl().Later([address](platform::TWebView& view) {
       if (view.OnExternalAddress) view.OnExternalAddress(address);
+    });
+}
+
+void PostWebMessageFromPage(HWND handle, const std::u16string& source, const std::u16string& json) {
+  if (auto* view = LiveView(handle))
+    view->GetImpl().Later([source, json](platform::TWebView& view) {
+      if (view.OnWebMessage) view.OnWebMessage(source, json);
     });
 }
 

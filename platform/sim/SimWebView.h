@@ -95,10 +95,13 @@ void FailNavigation(bool fail);
 // While set, the engine answers no script (a hung page): the results stay pending for ever.
 void HangEngineScripts(bool hang);
 
-// Events from the page, delivered later as the engine would: a key pressed or released while the
-// page has the focus, and a navigation or window request for an address outside the book.
+// Events from the page, delivered later as the engine would: an accelerator key pressed or
+// released while the page has the focus (as AcceleratorKeyPressed), a navigation or window
+// request for an address outside the book (an empty document's address is let be), and a web
+// message a document posted (its address and the message's JSON text).
 void PressKeyInPage(platform::HWND view, platform::UINT message, platform::WPARAM virtualKey);
 void RequestExternalAddress(platform::HWND view, const std::u16string& address);
+void PostWebMessageFromPage(platform::HWND view, const std::u16string& source, const std::u16string& json);
 
 // Modal loops (message boxes, modal forms, file dialogs) that started while an engine handler
 // was on the stack since the reset; the program must keep this at 0.

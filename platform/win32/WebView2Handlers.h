@@ -79,6 +79,10 @@ using AcceleratorKeyPressedHandler =
     Handler<ICoreWebView2AcceleratorKeyPressedEventHandler, IID_ICoreWebView2AcceleratorKeyPressedEventHandler,
             ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*>;
 
+using WebMessageReceivedHandler =
+    Handler<ICoreWebView2WebMessageReceivedEventHandler, IID_ICoreWebView2WebMessageReceivedEventHandler,
+            ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>;
+
 // The options the environment is created with: the browser's extra arguments and the oldest
 // runtime the launcher works with.
 ole::ComPtr<ICoreWebView2EnvironmentOptions> MakeEnvironmentOptions(const std::wstring& browserArguments);

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/Shell.h"
+#include "platform/win32/Wide.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,12 @@ std::intptr_t ShellExecuteA(HWND owner, const char* verb, const std::string& fil
                             const char* parameters, const char* directory, int showCommand) {
   const ::HINSTANCE result = ::ShellExecuteA(reinterpret_cast<::HWND>(owner), verb, file.c_str(),
                                              parameters, directory, showCommand);
+  return reinterpret_cast<std::intptr_t>(result);
+}
+
+std::intptr_t ShellOpenW(HWND owner, const std::u16string& file, int showCommand) {
+  const ::HINSTANCE result = ::ShellExecuteW(reinterpret_cast<::HWND>(owner), L"open", win32::ToW(file).c_str(),
+                                             nullptr, nullptr, showCommand);
   return reinterpret_cast<std::intptr_t>(result);
 }
 

@@ -135,9 +135,10 @@ struct Core : std::enable_shared_from_this<Core> {
   std::shared_ptr<SharedEnvironment> environment;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
-  EventRegistrationToken navigationStarting{}, newWindow{}, navigationCompleted{}, processFailed{}, keys{};
+  EventRegistrationToken navigationStarting{}, newWindow{}, navigationCompleted{}, processFailed{}, keys{},
+      webMessages{};
   bool navigationStartingAdded = false, newWindowAdded = false, navigationCompletedAdded = false,
-       processFailedAdded = false, keysAdded = false;
+       processFailedAdded = false, keysAdded = false, webMessagesAdded = false;
 
   std::deque<PendingScript> scripts;
   std::uint64_t nextScript = 0;
@@ -280,6 +281,13 @@ struct Core : std::enable_shared_from_this<Core> {
         });
     if (FAILED(hr = controller->add_AcceleratorKeyPressed(keysHandler.Get(), &keys))) return hr;
     keysAdded = true;
+    const auto messages = WebMessageReceivedHandler::Make(
+        [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+          if (const auto core = weak.lock(); core && !core->closed && args) core->WebMessage(*args);
+          return S_OK;
+        });
+    if (FAILED(hr = webview->add_WebMessageReceived(messages.Get(), &webMessages))) return hr;
+    webMessagesAdded = true;
 
     ::RECT bounds{};
     ::GetClientRect(host, &bounds);
@@ -311,7 +319,8 @@ struct Core : std::enable_shared_from_this<Core> {
     LPWSTR uri = nullptr;
     if (FAILED(args.get_Uri(&uri))) return;
     const std::u16string address = TakeText(uri);
-    if (IsOnHost(address, settings.virtualHost)) return;
+    // The engine ignores a cancel of an empty document's navigation.
+    if (IsOnHost(address, settings.virtualHost) || platform::IsEmptyDocumentAddress(address)) return;
     args.put_Cancel(TRUE);
     Notify(&platform::TWebView::OnExternalAddress, address);
   }
@@ -320,7 +329,18 @@ struct Core : std::enable_shared_from_this<Core> {
     args.put_Handled(TRUE);  // and no new window is given: none opens
     LPWSTR uri = nullptr;
     if (FAILED(args.get_Uri(&uri))) return;
-    Notify(&platform::TWebView::OnExternalAddress, TakeText(uri));
+    const std::u16string address = TakeText(uri);
+    if (platform::IsEmptyDocumentAddress(address)) return;
+    Notify(&platform::TWebView::OnExternalAddress, address);
+  }
+
+  void WebMessage(ICoreWebView2WebMessageReceivedEventArgs& args) {
+    LPWSTR source = nullptr;
+    if (FAILED(args.get_Source(&source))) return;
+    const std::u16string from = TakeText(source);
+    LPWSTR json = nullptr;
+    if (FAILED(args.get_WebMessageAsJson(&json))) return;
+    Notify(&platform::TWebView::OnWebMessage, from, TakeText(json));
   }
 
   void ProcessFailed(ICoreWebView2ProcessFailedEventArgs& args) {
@@ -404,12 +424,14 @@ struct Core : std::enable_shared_from_this<Core> {
   void ReleaseEngine() {
     if (controller && keysAdded) controller->remove_AcceleratorKeyPressed(keys);
     if (webview) {
+      if (webMessagesAdded) webview->remove_WebMessageReceived(webMessages);
       if (processFailedAdded) webview->remove_ProcessFailed(processFailed);
       if (navigationCompletedAdded) webview->remove_NavigationCompleted(navigationCompleted);
       if (newWindowAdded) webview->remove_NewWindowRequested(newWindow);
       if (navigationStartingAdded) webview->remove_NavigationStarting(navigationStarting);
     }
-    keysAdded = processFailedAdded = navigationCompletedAdded = newWindowAdded = navigationStartingAdded = false;
+    keysAdded = processFailedAdded = navigationCompletedAdded = newWindowAdded = navigationStartingAdded =
+        webMessagesAdded = false;
     webview.Reset();
     if (controller) controller->Close();
     controller.Reset();

@@ -27,8 +27,8 @@
 //
 // The launcher also reads ExternalAppId (a number) and uiLanguage (text) when another program
 // asks it for a diagnostic read-out, and it calls flipToPage when another program asks it to
-// show a page. Key releases (when the launcher window, not the page, has the keyboard focus)
-// arrive as handleKeyboard("<virtual-key code>|<1 when Ctrl was down, else 0>").
+// show a page. Key releases arrive as handleKeyboard("<virtual-key code>|<1 when Ctrl was down,
+// else 0>").
 //
 // The same file also runs in a script host that has no document, window or location (the test
 // stand-in of the browser control under Wine): there the page's texts go to host.log, and the

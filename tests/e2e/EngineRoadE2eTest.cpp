@@ -300,6 +300,32 @@ TEST_F(EngineRoadE2e, PageTurnsKeysAndTheDiagnosticCommand) {
   EXPECT_TRUE(CloseThroughThePage());
 }
 
+// Keys typed into the page, as a keyboard reaches the engine's view window (not the launcher's):
+// each release reaches the page's handleKeyboard once, an accelerator key (F2, the arrows) as
+// much as a letter.
+TEST_F(EngineRoadE2e, KeysTypedIntoThePageReachTheKeyRulesOnce) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  InPage("window.keyLog = []; var pwvKeys = handleKeyboard;"
+         " handleKeyboard = function (k) { keyLog.push(k); return pwvKeys(k); }; 0");
+  const HWND view = DescendantOfClass(window, "PwvStandinWebView");
+  ASSERT_TRUE(view);
+  const struct {
+    WPARAM key;
+    LPARAM scan;
+  } typed[] = {{'D', 0x20}, {VK_F2, 0x3C}, {VK_LEFT, 0x14B}};
+  for (const auto& t : typed) {
+    ::PostMessageA(view, WM_KEYDOWN, t.key, (t.scan << 16) | 1);
+    ::PostMessageA(view, WM_KEYUP, t.key, static_cast<LPARAM>(0xC0000001 | (t.scan << 16)));
+  }
+  EXPECT_EQ("{\"v\":\"68|0 113|0 37|0\"}", probe->AskUntil(kBookPagePath, "keyLog.join(' ')", "\"68|0 113|0 37|0\""));
+  ::Sleep(500);
+  EXPECT_EQ("{\"v\":\"68|0 113|0 37|0\"}", probe->Ask(kBookPagePath, "keyLog.join(' ')")) << "each once";
+  EXPECT_EQ("{\"v\":\"Key 37 released.\"}",
+            probe->Ask(kBookPagePath, "document.getElementById('status').textContent"));
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
 // The stand-in engine draws on the CPU, where the emulator opens its hint about hardware
 // acceleration over the movie at the first mouseover: it must stay hidden.
 TEST_F(EngineRoadE2e, EmulatorsHintNeverCoversThePage) {

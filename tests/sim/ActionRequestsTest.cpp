@@ -202,6 +202,41 @@ TEST_F(ActionRequests, PageTextWithANulIsNoPath) {
   }
 }
 
+// A path or address with characters the ANSI code page lacks would reach the shell changed: best
+// fit turns full-width look-alikes into "\\", ".", "/" and ":", and without it they become "?"
+// (a query in an address). Such a text is used as no path at all.
+TEST_F(ActionRequests, PageTextThatDoesNotNarrowIsNoPath) {
+  struct Case {
+    const char* name;
+    std::u16string kind, text;
+    std::optional<std::string> box;
+  };
+  const Case cases[] = {
+      {"resource climbing out with look-alikes", u"2",
+       u"file:///C:/Books/B1/files/intro.pdf\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3Csecret.pdf",
+       "Resource does not exist."},
+      {"resource with a look-alike colon", u"2", u"C\uFF1A/Books/B1/files/intro.pdf", "Resource does not exist."},
+      {"shell-opened path with look-alikes", u"3", u"C:/Books/B1/files\uFF0F\uFF0E\uFF0E\uFF0Fcalc.exe", std::nullopt},
+      {"shell-opened address with a look-alike", u"3", u"https://example.org\uFF0Fx", std::nullopt},
+      {"shell-opened path the code page lacks", u"3", u"C:/Books/B1/files/\u9CE5.pdf", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    sim::AddFile("C:\\Books\\B1\\files\\intro.pdf", "%PDF");
+    sim::AddFile("C:\\Books\\secret.pdf", "SECRET");
+    Leave(1, c.kind, c.text);
+    Tick();
+    EXPECT_TRUE(sim::ShellExecutions().empty());
+    const auto boxes = sim::MessageBoxes();
+    ASSERT_EQ(c.box ? 1u : 0u, boxes.size());
+    if (c.box) {
+      EXPECT_EQ(*c.box, boxes[0].text);
+    }
+    EXPECT_TRUE(TimerEnabled());
+  }
+}
+
 TEST_F(ActionRequests, NoTickWhileTheResourceBoxIsUp) {
   int ticks = -1;
   sim::OnMessageBox([&](const sim::MessageBoxRecord&) {
@@ -400,6 +435,26 @@ TEST_F(FileImport, FolderWithANulShowsNoDialogAndAnswersFalse) {
     EXPECT_TRUE(sim::OpenDialogs().empty());
     EXPECT_EQ("VICTIM", sim::FileContent("C:\\Victim\\victim.txt"));
     EXPECT_FALSE(sim::Exists("C:\\Books\\B1\\resources"));
+    EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
+    EXPECT_TRUE(TimerEnabled());
+  }
+}
+
+// The same folder text as an import's: no dialog, the page is answered false.
+TEST_F(FileImport, FolderWithLookAlikesShowsNoDialogAndAnswersFalse) {
+  const std::u16string folders[] = {
+      u"file:///C:/Books/B1/files\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3CVictim/",
+      u"C:/Books/B1/files\uFF0F",
+  };
+  for (const auto& folder : folders) {
+    Restart();
+    sim::AddFile("C:\\Pictures\\photo.jpg", "JPEG");
+    Choose(kPhoto);
+    Leave(2, u"1", folder, u"t");
+    Tick();
+    EXPECT_TRUE(sim::OpenDialogs().empty());
+    EXPECT_FALSE(sim::Exists("C:\\Books\\B1\\resources"));
+    EXPECT_FALSE(sim::Exists("C:\\Victim"));
     EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", Statements().back());
     EXPECT_TRUE(TimerEnabled());
   }

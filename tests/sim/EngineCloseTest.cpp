@@ -62,7 +62,10 @@ TEST_F(EngineClose, EveryCloseRequestSavesFirst) {
       {"close box", false,
        [](TfmLauncher& l) { platform::SendMessageA(l.Handle(), platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0); }},
       {"Esc in a full-screen book", true,
-       [](TfmLauncher& l) { sim::PressKeyInPage(l.WebView()->Handle(), platform::WM_KEYDOWN, platform::VK_ESCAPE); }},
+       [](TfmLauncher& l) {
+         sim::PostWebMessageFromPage(l.WebView()->Handle(), u"https://book.pagewickvantro.example/pagewickvantro.html",
+                                     u"{\"pwvKey\":\"down\",\"keyCode\":27,\"ctrl\":false,\"alt\":false}");
+       }},
       {"F12 on the window", true,
        [](TfmLauncher& l) { sim::DeliverKey(l.MockEdit().Handle(), platform::WM_KEYDOWN, platform::VK_F12); }},
       {"the page's close request", false,
@@ -194,20 +197,60 @@ TEST_F(EngineClose, EngineFailuresAreToldAndTheBookClosesWithNothingLost) {
   }
 }
 
-TEST_F(EngineClose, AddressesOutsideTheBookOpenInTheReadersBrowser) {
-  RunBook([&] {
-    sim::RequestExternalAddress(View(), u"https://www.example.org/birds?q=1");
-    EXPECT_TRUE(sim::ShellExecutions().empty());
-    Deliver();
-    const auto runs = sim::ShellExecutions();
-    ASSERT_EQ(1u, runs.size());
-    EXPECT_EQ("https://www.example.org/birds?q=1", runs[0].file);
-    EXPECT_EQ(std::optional<std::string>("open"), runs[0].verb);
-    EXPECT_EQ(launcher->Handle(), runs[0].owner);
-    // The book stays where it is.
-    EXPECT_EQ(1u, sim::WebViews()[0].navigations.size());
-    EXPECT_EQ(platform::mrNone, launcher->ModalResult());
-  });
+// Only web and mail addresses leave the book, as given (UTF-16, no narrowing); anything else a
+// page asks for is dropped, and an empty document is no address outside.
+TEST_F(EngineClose, OnlyWebAndMailAddressesOpenInTheReadersPrograms) {
+  struct Case {
+    const char* name;
+    std::u16string address;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https", u"https://www.example.org/birds?q=1", true},
+      {"http", u"http://www.example.org/", true},
+      {"mailto", u"mailto:reader@example.org?subject=Birds", true},
+      {"scheme in capitals", u"HTTPS://www.example.org/", true},
+      {"characters outside the code page", u"https://www.example.org/\u9CE5/\u0436", true},
+      {"a file address", u"file:///C:/Windows/System32/calc.exe", false},
+      {"a UNC path", u"\\\\host\\share\\x.exe", false},
+      {"a drive path", u"C:\\Windows\\System32\\calc.exe", false},
+      {"a file address in capitals", u"FILE:///C:/x.exe", false},
+      {"settings", u"ms-settings:windowsupdate", false},
+      {"search", u"search-ms:query=x&crumb=location:\\\\host\\share", false},
+      {"script", u"javascript:alert(1)", false},
+      {"data", u"data:text/html,<p>x</p>", false},
+      {"an unknown scheme", u"pwv-unknown:open", false},
+      {"http without its slashes", u"http:calc.exe", false},
+      {"a mail address alone", u"mailto:", false},
+      {"no scheme", u"www.example.org", false},
+      {"about:blank", u"about:blank", false},
+      {"about:srcdoc", u"about:srcdoc", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    launcher.reset();
+    sim::Reset();
+    SetUp();
+    RunBook([&] {
+      sim::RequestExternalAddress(View(), c.address);
+      EXPECT_TRUE(sim::ShellOpenings().empty());
+      Deliver();
+      const auto runs = sim::ShellOpenings();
+      EXPECT_TRUE(sim::ShellExecutions().empty());
+      if (c.opens) {
+        ASSERT_EQ(1u, runs.size());
+        EXPECT_EQ(c.address, runs[0].file);
+        EXPECT_EQ(launcher->Handle(), runs[0].owner);
+        EXPECT_EQ(platform::SW_SHOWNORMAL, runs[0].showCommand);
+      } else {
+        EXPECT_TRUE(runs.empty());
+      }
+      // The book stays where it is.
+      EXPECT_EQ(1u, sim::WebViews()[0].navigations.size());
+      EXPECT_EQ(platform::mrNone, launcher->ModalResult());
+      EXPECT_TRUE(sim::MessageBoxes().empty());
+    });
+  }
 }
 
 }  // namespace

@@ -268,6 +268,32 @@ TEST_F(EnginePageLink, RequestPathsAtTheVirtualHostNameTheProgramFolder) {
   });
 }
 
+// Request paths at the virtual host whose text does not narrow as it stands (full-width
+// look-alikes that best fit would turn into separators and dots) name nothing.
+TEST_F(EnginePageLink, RequestPathsWithLookAlikesNameNothing) {
+  sim::AddFile("C:\\Book\\resources\\notes.txt", "notes");
+  sim::AddFile("C:\\secret.txt", "secret");
+  sim::AddFile("C:\\Pictures\\bird.png", "png");
+  RunBook([&] {
+    LeaveRequest(1, u"2", u"file:///https://book.pagewickvantro.example/resources\uFF3C\uFF0E\uFF0E\uFF3C\uFF0E\uFF0E\uFF3Csecret.txt");
+    Tick();
+    Deliver();
+    ASSERT_EQ(1u, sim::MessageBoxes().size());
+    EXPECT_EQ("Resource does not exist.", sim::MessageBoxes()[0].text);
+    LeaveRequest(1, u"3", u"https://book.pagewickvantro.example/resources\uFF0F\uFF0E\uFF0E\uFF0Fnotes.txt");
+    Tick();
+    Deliver();
+    EXPECT_TRUE(sim::ShellExecutions().empty());
+    sim::OnOpenDialog([](const sim::OpenDialogRecord&) { return std::optional<std::u16string>(u"C:\\Pictures\\bird.png"); });
+    LeaveRequest(2, u"1", u"file:///https://book.pagewickvantro.example/book_opf_files\uFF3C\uFF0E\uFF0E\uFF3C", u"t");
+    Tick();
+    Deliver();
+    EXPECT_TRUE(sim::OpenDialogs().empty());
+    EXPECT_EQ(u"onResponseActionConfirmed(\"t\", \"false\", \"\", 0, 0)", sim::EngineScriptLog().back());
+    EXPECT_TRUE(TimerEnabled());
+  });
+}
+
 TEST_F(EnginePageLink, FlipToPageAndKeys) {
   RunBook([&] {
     EXPECT_EQ(0, platform::SendMessageA(launcher->Handle(), WM_PWV_FLIP_TO_PAGE, 12, 0));
@@ -276,19 +302,19 @@ TEST_F(EnginePageLink, FlipToPageAndKeys) {
     const auto calls = sim::CallLog();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "ApplicationBringToFront"), calls.end());
 
-    // Keys typed in the page: releases go to the page, with the Ctrl state.
-    sim::PressKeyInPage(View(), platform::WM_KEYDOWN, 39);
-    sim::PressKeyInPage(View(), platform::WM_KEYUP, 39);
+    // Keys typed in the page, as its script reports them: releases go to the page, with the
+    // Ctrl state.
+    const std::u16string top = u"https://book.pagewickvantro.example/pagewickvantro.html";
+    sim::PostWebMessageFromPage(View(), top, u"{\"pwvKey\":\"down\",\"keyCode\":39}");
+    sim::PostWebMessageFromPage(View(), top, u"{\"pwvKey\":\"up\",\"keyCode\":39}");
     Deliver();
-    sim::SetKeyDown(platform::VK_CONTROL, true);
-    sim::PressKeyInPage(View(), platform::WM_KEYUP, 37);
+    sim::PostWebMessageFromPage(View(), top, u"{\"pwvKey\":\"up\",\"keyCode\":37,\"ctrl\":true}");
     Deliver();
-    sim::SetKeyDown(platform::VK_CONTROL, false);
     EXPECT_EQ((std::vector<std::u16string>{u"flipToPage(12)", u"handleKeyboard(\"39|0\")",
                                            u"handleKeyboard(\"37|1\")"}),
               Scripts());
     // Esc in a book that is not full-screen closes nothing.
-    sim::PressKeyInPage(View(), platform::WM_KEYDOWN, platform::VK_ESCAPE);
+    sim::PostWebMessageFromPage(View(), top, u"{\"pwvKey\":\"down\",\"keyCode\":27}");
     Deliver();
     EXPECT_EQ(platform::mrNone, launcher->ModalResult());
   });

@@ -94,6 +94,10 @@ TEST(WebView2Declarations, SlotsFollowTheIdl) {
       PWV_SLOT(ICoreWebView2NewWindowRequestedEventArgs, put_Handled, 3),
       PWV_SLOT(ICoreWebView2NewWindowRequestedEventArgs, get_WindowFeatures, 7),  // the last
       PWV_SLOT(ICoreWebView2ProcessFailedEventArgs, get_ProcessFailedKind, 0),
+      PWV_SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_Source, 0),
+      PWV_SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_WebMessageAsJson, 1),
+      PWV_SLOT(ICoreWebView2WebMessageReceivedEventArgs, TryGetWebMessageAsString, 2),  // the last
+      PWV_SLOT(ICoreWebView2WebMessageReceivedEventHandler, Invoke, 0),
       PWV_SLOT(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, Invoke, 0),
       PWV_SLOT(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, Invoke, 0),
       PWV_SLOT(ICoreWebView2ExecuteScriptCompletedHandler, Invoke, 0),
@@ -138,6 +142,10 @@ TEST(WebView2Declarations, IidsFollowTheIdl) {
        "{34ACB11C-FC37-4418-9132-F9C21D1EAFB9}"},
       {"ICoreWebView2ProcessFailedEventArgs", IID_ICoreWebView2ProcessFailedEventArgs,
        "{8155A9A4-1474-4A86-8CAE-151B0FA6B8CA}"},
+      {"ICoreWebView2WebMessageReceivedEventArgs", IID_ICoreWebView2WebMessageReceivedEventArgs,
+       "{0F99A40C-E962-4207-9E92-E3D542EFF849}"},
+      {"ICoreWebView2WebMessageReceivedEventHandler", IID_ICoreWebView2WebMessageReceivedEventHandler,
+       "{57213F19-00E6-49FA-8E07-898EA01ECBD2}"},
       {"ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler",
        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, "{4E8A3389-C9D8-4BD2-B6B5-124FEE6CC14D}"},
       {"ICoreWebView2CreateCoreWebView2ControllerCompletedHandler",

@@ -38,6 +38,9 @@ public:
     view->OnNavigationCompleted = [this](bool success) { completed.push_back(success); };
     view->OnExternalAddress = [this](const std::u16string& address) { external.push_back(WebViewAnsi(address)); };
     view->OnKey = [this](platform::UINT message, platform::WPARAM key) { keys.push_back({message, key}); };
+    view->OnWebMessage = [this](const std::u16string& source, const std::u16string& json) {
+      messages.push_back({WebViewAnsi(source), WebViewAnsi(json)});
+    };
   }
   static platform::TFormDesign Design() {
     platform::TFormDesign design;
@@ -73,6 +76,7 @@ public:
   std::vector<bool> completed;
   std::vector<std::string> external;
   std::vector<std::pair<platform::UINT, platform::WPARAM>> keys;
+  std::vector<std::pair<std::string, std::string>> messages;  // source, JSON
 
 private:
   platform::WebViewSettings settings_;

@@ -16,6 +16,7 @@
 
 #include "UiTestSupport.h"
 #include "WebViewForm.h"
+#include "bridge/PageKeys.h"
 #include "platform/Ui.h"
 #include "platform/WebView.h"
 #include "support/TestFiles.h"
@@ -193,6 +194,85 @@ TEST_F(WebViewStandin, ABookStaysABook) {
   form->view->Focus();
   PumpUntil([&] { return ::GetFocus() == page; }, 5s);
   EXPECT_EQ(::GetFocus(), page);
+}
+
+// What a page posts with window.chrome.webview.postMessage reaches the host with the address of
+// its document; the book's key script reports keys typed into the view's window, in the top page
+// and in a frame of the book (through the top page).
+TEST_F(WebViewStandin, WebMessagesAndKeysTypedIntoThePage) {
+  testsupport::WriteTestFile(book_ + "frame.html", "<!doctype html><body>Frame</body>");
+  UseLoaderDll();
+  auto settings = Settings();
+  settings.documentCreatedScript = U(kPageKeysScript);
+  auto form = platform::CreateForm<WebViewForm>(settings);
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return !form->completed.empty(); }));
+  const std::string top = "https://book.pagewickvantro.example/index.html?pn=3";
+
+  form->Run("chrome.webview.postMessage({a: 'b'}); chrome.webview.postMessage('text'); 0");
+  ASSERT_TRUE(PumpUntil([&] { return form->messages.size() == 2; }));
+  using Message = std::pair<std::string, std::string>;
+  EXPECT_EQ(form->messages, (std::vector<Message>{{top, "{\"a\":\"b\"}"}, {top, "\"text\""}}));
+  // A script's made-up key event is no key of the reader's.
+  form->Run("dispatchEvent(new KeyboardEvent('keyup', {keyCode: 70})); 0");
+
+  // Typed into the view's window, as a keyboard reaches it.
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  ASSERT_TRUE(page);
+  form->messages.clear();
+  ::PostMessageW(page, WM_KEYDOWN, 'D', 0x00200001);
+  ::PostMessageW(page, WM_KEYUP, 'D', static_cast<LPARAM>(0xC0200001));
+  ASSERT_TRUE(PumpUntil([&] { return form->messages.size() == 2; }, 10s));
+  EXPECT_EQ(form->messages, (std::vector<Message>{
+                                {top, "{\"pwvKey\":\"down\",\"keyCode\":68,\"ctrl\":false,\"alt\":false}"},
+                                {top, "{\"pwvKey\":\"up\",\"keyCode\":68,\"ctrl\":false,\"alt\":false}"}}))
+      << "keys in the order the page saw them, nothing made up by a script";
+
+  // In a frame of the book.
+  form->Run("var f = document.createElement('iframe'); f.src = '/frame.html'; f.id = 'fr';"
+            " document.body.appendChild(f); 0");
+  ASSERT_EQ(form->RunUntil("document.getElementById('fr').contentDocument.readyState", "\"complete\""),
+            "\"complete\"");
+  form->Run("document.getElementById('fr').contentWindow.focus(); 0");
+  form->messages.clear();
+  ::PostMessageW(page, WM_KEYUP, 'E', static_cast<LPARAM>(0xC0120001));
+  ASSERT_TRUE(PumpUntil([&] { return form->messages.size() == 1; }, 10s));
+  EXPECT_EQ(form->messages[0],
+            (Message{top, "{\"pwvKey\":\"up\",\"keyCode\":69,\"ctrl\":false,\"alt\":false}"}));
+  EXPECT_EQ(form->Run("document.activeElement.id"), "\"fr\"") << "the key went to the frame";
+}
+
+// Navigations and new windows that leave the book are cancelled and reported; an empty document
+// (about:blank) is let be, for a navigation and for a new window.
+TEST_F(WebViewStandin, AddressesOutsideTheBookAndEmptyDocuments) {
+  UseLoaderDll();
+  auto form = platform::CreateForm<WebViewForm>(Settings());
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return !form->completed.empty(); }));
+  const std::vector<std::string> outside = {
+      "https://example.org/x", "mailto:reader@example.org", "ms-settings:windowsupdate",
+      "search-ms:query=x", "pwv-unknown:open",
+  };
+  for (const auto& address : outside) {
+    SCOPED_TRACE(address);
+    form->external.clear();
+    form->Run("location.href = '" + address + "'; 0");
+    ASSERT_TRUE(PumpUntil([&] { return !form->external.empty(); }, 10s));
+    EXPECT_EQ(form->external[0], address);
+    EXPECT_EQ(form->Run("location.host"), "\"book.pagewickvantro.example\"");
+  }
+  form->external.clear();
+  form->Run("window.open('about:blank'); window.open('https://example.org/new'); 0");
+  ASSERT_TRUE(PumpUntil([&] { return !form->external.empty(); }));
+  uitest::PumpFor(300ms);
+  EXPECT_EQ(form->external, std::vector<std::string>{"https://example.org/new"});
+  // Not cancelled (the runtime would ignore it), not reported.
+  form->external.clear();
+  form->Run("location.href = 'about:blank'; 0");
+  EXPECT_EQ(form->RunUntil("location.href", "\"about:blank\""), "\"about:blank\"");
+  uitest::PumpFor(300ms);
+  EXPECT_TRUE(form->external.empty());
 }
 
 TEST_F(WebViewStandin, NothingAnswersOnceClosedOrGone) {
