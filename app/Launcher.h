@@ -38,6 +38,7 @@ enum TEngineEvent : platform::WPARAM {
   kEngineNavigated,
   kEngineSaveAnswered,
   kEngineExternalAddress,
+  kEngineRuntimeTooOld,
 };
 inline constexpr char kEngineCreationFailedText[] = "The book engine could not be started.";
 inline constexpr char kEngineProcessFailedText[] = "The book engine stopped.";
