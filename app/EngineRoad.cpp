@@ -29,7 +29,11 @@ void TfmLauncher::StartEngine(const std::string& pagePath) {
 
   FWebView->OnReady = [this] { FWebView->Focus(); };
   FWebView->OnFailure = [this](WebViewFailure failure, HRESULT) {
-    PostEngineEvent(failure == WebViewFailure::Creation ? kEngineCreationFailed : kEngineProcessFailed);
+    switch (failure) {
+      case WebViewFailure::Creation: PostEngineEvent(kEngineCreationFailed); return;
+      case WebViewFailure::RuntimeTooOld: PostEngineEvent(kEngineRuntimeTooOld); return;
+      case WebViewFailure::ProcessFailed: PostEngineEvent(kEngineProcessFailed); return;
+    }
   };
   // Recorded only once a document of the book has run the restore: a record of items the engine
   // never got would make its older items look newer at the next opening.
@@ -61,13 +65,15 @@ void TfmLauncher::PostEngineEvent(TEngineEvent event) {
 void TfmLauncher::EngineEvent(WPARAM event) {
   switch (event) {
     case kEngineCreationFailed:
+    case kEngineRuntimeTooOld:
     case kEngineProcessFailed:
       // Nothing is lost: the stored copies are untouched, and what the engine kept stays in its
       // storage, where the next opening finds it newer than the record.
       if (FClosed) return;
       tmCheckAppId.SetEnabled(false);
-      ShowInformation(event == kEngineCreationFailed ? kEngineCreationFailedText
-                                                     : kEngineProcessFailedText);
+      ShowInformation(event == kEngineCreationFailed  ? kEngineCreationFailedText
+                      : event == kEngineRuntimeTooOld ? kEngineRuntimeRequired
+                                                      : kEngineProcessFailedText);
       FinishClose();
       return;
     case kEngineNavigated:

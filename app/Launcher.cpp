@@ -108,6 +108,7 @@ bool TfmLauncher::HandleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
     return true;
   }
   if (message == WM_SYSCOMMAND && RunSystemCommand(wParam)) return true;
+  if (message == WM_MOVE && FWebView) FWebView->ParentMoved();
   if (FPageLink.HandleMessage(message)) return true;
   if (message == WM_PWV_ENGINE_EVENT) {
     EngineEvent(wParam);

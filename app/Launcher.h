@@ -42,6 +42,7 @@ enum TEngineEvent : platform::WPARAM {
   kEngineRestoreAnswered,
   kEngineMarked,
   kEnginePageKey,
+  kEngineRuntimeTooOld,
 };
 inline constexpr char kEngineCreationFailedText[] = "The book engine could not be started.";
 inline constexpr char kEngineProcessFailedText[] = "The book engine stopped.";

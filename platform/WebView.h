@@ -29,11 +29,16 @@ struct EngineRuntime {
 
 // Finds the WebView2 runtime for a program in programFolder (a path ending in "\"): the loader
 // DLL beside the program when it lies there and its GetAvailableCoreWebView2BrowserVersionString
-// gives a version; otherwise the installed runtime, when its folder's DLL loads, has the
-// environment export and its version is at least 86.0.616. Nothing when neither answers. The
+// gives a version of at least kLeastEngineVersion; otherwise the installed runtime, when its
+// folder's DLL loads, has the environment export and its version is at least that. Nothing when
+// neither answers. The
 // DLL that answered stays loaded for the life of the process and is the one the views use.
 // Never loads anything through the search path.
 std::optional<EngineRuntime> FindEngineRuntime(const std::string& programFolder);
+
+// The oldest runtime with every interface the view asks for: ICoreWebView2_3
+// (SetVirtualHostNameToFolderMapping) is stable from SDK 1.0.774.44, which needs this runtime.
+inline constexpr char16_t kLeastEngineVersion[] = u"89.0.774.44";
 
 // True on Windows 10 or later (the version the system really runs, not a compatibility one).
 bool IsWindows10OrLater();
@@ -57,6 +62,7 @@ struct WebViewSettings {
 // Why the view can't go on.
 enum class WebViewFailure {
   Creation,       // the environment or the controller could not be created
+  RuntimeTooOld,  // the runtime lacks an interface the view needs
   ProcessFailed,  // an engine process died (browser or renderer)
 };
 
@@ -97,6 +103,9 @@ public:
   void ExecuteScript(const std::u16string& script, ScriptDone done = nullptr);
   // MoveFocus(programmatic): keys typed go to the page.
   void Focus();
+  // The form (or a window above it) moved: the engine places its own windows (dialogs,
+  // accessibility) from it. The form calls it on WM_MOVE.
+  void ParentMoved();
   // Closes the controller at once; no handler runs afterwards. Destruction does the same.
   void Close();
 

@@ -28,6 +28,9 @@ struct RECT {
 };
 
 // --- Messages ---------------------------------------------------------------------------------
+#ifndef WM_MOVE
+constexpr UINT WM_MOVE = 0x0003;
+#endif
 #ifndef WM_CLOSE
 constexpr UINT WM_CLOSE = 0x0010;
 #endif

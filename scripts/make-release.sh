@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release: build/release/pagewickvantro-<version>/ and its zip beside it, holding
-#   pagewickvantro.exe                       the win32 build (built here when missing or stale)
+#   pagewickvantro.exe                       the win32 build (built here when missing or stale),
+#                                            without its debug sections and symbols
 #   PagewickVantroSystem/emulator/           the pinned emulator with its licence texts
 #   README.txt, NOTICE.txt                   the reader's note and the third-party notices
 # No loader DLL of the engine and no test fixture go in: the launcher finds the installed runtime.
@@ -21,7 +22,17 @@ name=pagewickvantro-$version
 out=build/release/$name
 rm -rf "$out" "build/release/$name.zip"
 mkdir -p "$out"
-cp build/win32/pagewickvantro.exe "$out/"
+# The build carries debug sections and symbols; the release doesn't. They are kept beside the
+# release (build/release/pagewickvantro.exe.debug, never in the zip), linked from the exe by name.
+debug=build/release/pagewickvantro.exe.debug
+i686-w64-mingw32-objcopy --only-keep-debug build/win32/pagewickvantro.exe "$debug"
+i686-w64-mingw32-strip --strip-all -o "$out/pagewickvantro.exe" build/win32/pagewickvantro.exe
+(cd build/release && i686-w64-mingw32-objcopy --add-gnu-debuglink=pagewickvantro.exe.debug "$name/pagewickvantro.exe")
+exe_bytes=$(stat -c %s "$out/pagewickvantro.exe")
+echo "release: pagewickvantro.exe is $exe_bytes bytes (the build's: $(stat -c %s build/win32/pagewickvantro.exe))"
+# A figure, not a timing: the exe must stay small enough to hand around.
+exe_limit=1500000
+[ "$exe_bytes" -le "$exe_limit" ] || { echo "release: pagewickvantro.exe is over $exe_limit bytes" >&2; exit 1; }
 bash scripts/lay-out-emulator.sh "$out" >/dev/null
 # Notepad before Windows 10 shows only CR LF line ends.
 for note in README.txt NOTICE.txt; do sed 's/\r\?$/\r/' "packaging/$note" > "$out/$note"; done

@@ -17,8 +17,9 @@ bash scripts/check-emulator-forms.sh
 bash tests/fixtures/standin-webview2/relay.sh install
 cmake --preset win32 -DPWV_BUILD_TESTS=ON >/dev/null
 cmake --build --preset win32 -j "$jobs"
-# The release zip from this build: a path that moved breaks the build here.
-bash scripts/make-release.sh >/dev/null
+# The release zip from this build: a path that moved, or an exe grown too big, breaks the build
+# here. Its size is the one line kept.
+bash scripts/make-release.sh | grep '^release: pagewickvantro.exe is'
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win32
 
 # The engine road's pages in headless Chromium with the pinned emulator.

@@ -55,6 +55,7 @@ void TWhiteBoard::FormShow() {
 }
 
 bool TWhiteBoard::HandleMessage(UINT message, WPARAM, LPARAM, LRESULT& result) {
+  if (message == WM_MOVE && FView) FView->ParentMoved();
   if (message != WM_PWV_WHITEBOARD_FAILED) return false;
   result = 0;
   FView.reset();

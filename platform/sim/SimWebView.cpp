@@ -31,6 +31,7 @@ struct Engine {
   std::vector<sim::WebViewRecord> views;
   std::vector<std::u16string> scriptLog;
   HRESULT failCreation = 0;
+  platform::WebViewFailure failCreationAs = platform::WebViewFailure::Creation;
   HRESULT failScript = 0;
   bool hang = false;
   bool failNavigation = false;
@@ -172,7 +173,10 @@ std::map<std::u16string, std::u16string> EngineStorage(const std::u16string& use
 
 std::vector<WebViewRecord> WebViews() { return engine.views; }
 std::vector<std::u16string> EngineScriptLog() { return engine.scriptLog; }
-void FailWebViewCreation(HRESULT result) { engine.failCreation = result; }
+void FailWebViewCreation(HRESULT result, platform::WebViewFailure as) {
+  engine.failCreation = result;
+  engine.failCreationAs = as;
+}
 void FailExecuteScript(HRESULT result) { engine.failScript = result; }
 void HangEngineScripts(bool hang) { engine.hang = hang; }
 void FailNavigation(bool fail) { engine.failNavigation = fail; }
@@ -229,11 +233,12 @@ TWebView::TWebView(TForm& parent, const WebViewSettings& settings)
   engine.views.push_back(record);
 
   const HRESULT failure = engine.failCreation;
-  impl_->Later([failure](TWebView& view) {
+  const WebViewFailure failAs = engine.failCreationAs;
+  impl_->Later([failure, failAs](TWebView& view) {
     auto* record = view.GetImpl().Record();
     if (!record) return;
     if (failure != 0) {
-      if (view.OnFailure) view.OnFailure(WebViewFailure::Creation, failure);
+      if (view.OnFailure) view.OnFailure(failAs, failure);
       return;
     }
     record->ready = true;
@@ -278,6 +283,10 @@ void TWebView::ExecuteScript(const std::u16string& script, ScriptDone done) {
 
 void TWebView::Focus() {
   if (auto* record = impl_->Record()) ++record->focusCalls;
+}
+
+void TWebView::ParentMoved() {
+  if (auto* record = impl_->Record()) ++record->parentMoves;
 }
 
 void TWebView::Close() {

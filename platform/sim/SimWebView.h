@@ -77,15 +77,18 @@ struct WebViewRecord {
   bool closed = false;  // closed or destroyed
   std::vector<std::u16string> navigations;
   int focusCalls = 0;
+  int parentMoves = 0;  // ParentMoved calls
 };
 // Every view made since the reset, in creation order.
 std::vector<WebViewRecord> WebViews();
 // Every ExecuteScript since the reset, in the order the engine ran them (failed ones too).
 std::vector<std::u16string> EngineScriptLog();
 
-// Failures (0: succeed). Creation: views made from now on fail to be created. ExecuteScript: calls
-// from now on fail with that HRESULT.
-void FailWebViewCreation(platform::HRESULT result);
+// Failures (0: succeed). Creation: views made from now on fail to be created (reported as the
+// given kind: a runtime that lacks an interface the view needs is RuntimeTooOld). ExecuteScript:
+// calls from now on fail with that HRESULT.
+void FailWebViewCreation(platform::HRESULT result,
+                         platform::WebViewFailure as = platform::WebViewFailure::Creation);
 void FailExecuteScript(platform::HRESULT result);
 // The engine's browser process dies now: every ready view reports ProcessFailed, and is no longer
 // ready (its scripts fail).

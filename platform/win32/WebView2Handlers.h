@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +16,8 @@
 // Outside namespace platform: its HRESULT would hide the Win32 one.
 namespace webview2 {
 
-// Calls function on Invoke. The engine calls it on the user-interface thread, so the count needs
-// no interlocking.
+// Calls function on Invoke. The engine calls it on the user-interface thread, but may take and drop
+// its references from threads of its own: the count is atomic.
 template <class Interface, const IID& Iid, class... Args>
 class Handler final : public Interface {
 public:
@@ -49,7 +50,7 @@ public:
   }
 
 private:
-  ULONG references_ = 1;  // the maker's
+  std::atomic<ULONG> references_{1};  // the maker's
   Function function_;
 };
 

@@ -64,6 +64,15 @@ bool IsFile(const std::wstring& path) {
 }
 
 // --- The loader DLL -------------------------------------------------------------------------------
+std::vector<unsigned> ParseVersion(const std::wstring& text);
+
+// At least the runtime with every interface the view asks for.
+bool NewEnough(const std::wstring& text) {
+  const std::vector<unsigned> version = ParseVersion(text);
+  static const std::vector<unsigned> least = ParseVersion(platform::win32::ToW(platform::kLeastEngineVersion));
+  return !version.empty() && version >= least;
+}
+
 std::optional<platform::EngineRuntime> FromLoaderDll(const std::string& programFolder) {
   std::wstring folder = platform::win32::AnsiToW(programFolder);
   if (!IsAbsolute(folder)) return std::nullopt;
@@ -80,7 +89,8 @@ std::optional<platform::EngineRuntime> FromLoaderDll(const std::string& programF
   const HRESULT hr = version(nullptr, &text);
   const std::u16string answer = platform::win32::FromW(text);
   ::CoTaskMemFree(text);
-  if (FAILED(hr) || answer.empty()) return std::nullopt;
+  // A runtime of another channel than stable names it after the number ("90.0.818.0 dev").
+  if (FAILED(hr) || !NewEnough(platform::win32::ToW(answer.substr(0, answer.find(u' '))))) return std::nullopt;
   library.Keep();
   Chosen() = ChosenRuntime{create, nullptr};
   return platform::EngineRuntime{platform::EngineLoad::LoaderDll, answer};
@@ -89,8 +99,6 @@ std::optional<platform::EngineRuntime> FromLoaderDll(const std::string& programF
 // --- The installed runtime ------------------------------------------------------------------------
 constexpr wchar_t kClientStateKey[] =
     L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-// The first runtime with SetVirtualHostNameToFolderMapping.
-const std::vector<unsigned> kLeastVersion{86, 0, 616};
 
 // The "EBWebView" value of the runtime's client state key under root (the 32-bit view).
 std::wstring RuntimeFolder(HKEY root) {
@@ -136,8 +144,7 @@ std::optional<platform::EngineRuntime> FromInstalledRuntime(HKEY root) {
   const std::wstring folder = RuntimeFolder(root);
   if (!IsAbsolute(folder)) return std::nullopt;
   const std::wstring versionText = folder.substr(folder.find_last_of(L"\\/") + 1);
-  const std::vector<unsigned> version = ParseVersion(versionText);
-  if (version.empty() || version < kLeastVersion) return std::nullopt;
+  if (!NewEnough(versionText)) return std::nullopt;
   const std::wstring path = folder + L"\\EBWebView\\x86\\EmbeddedBrowserWebView.dll";
   if (!IsFile(path)) return std::nullopt;
   Library library(path);

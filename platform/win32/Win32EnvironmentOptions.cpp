@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <atomic>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@ namespace {
 
 using namespace webview2;
 
-// The first runtime with SetVirtualHostNameToFolderMapping.
-constexpr wchar_t kTargetVersion[] = L"86.0.616.0";
+// The interfaces the launcher asks for.
+constexpr wchar_t kTargetVersion[] = L"89.0.774.44";
 
 class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 public:
@@ -69,7 +70,8 @@ private:
     return S_OK;
   }
 
-  ULONG references_ = 1;  // the maker's
+  // The runtime may release it from a thread of its own.
+  std::atomic<ULONG> references_{1};  // the maker's
   std::wstring arguments_;
   std::wstring language_;
   std::wstring target_;

@@ -217,7 +217,8 @@ struct Core : std::enable_shared_from_this<Core> {
     if (FAILED(result)) return Fail(WebViewFailure::Creation, result);
     controller = ComPtr<ICoreWebView2Controller>::Share(created);
     const HRESULT hr = SetUp();
-    if (FAILED(hr)) Fail(WebViewFailure::Creation, hr);
+    // A runtime that doesn't answer an interface the view asks for is older than the least one.
+    if (FAILED(hr)) Fail(hr == E_NOINTERFACE ? WebViewFailure::RuntimeTooOld : WebViewFailure::Creation, hr);
   }
 
   HRESULT SetUp() {
@@ -236,7 +237,7 @@ struct Core : std::enable_shared_from_this<Core> {
 
     if (!settings.virtualHost.empty()) {
       const auto webview3 = webview.As<ICoreWebView2_3>(IID_ICoreWebView2_3, &hr);
-      if (!webview3) return FAILED(hr) ? hr : E_NOINTERFACE;
+      if (!webview3) return E_NOINTERFACE;
       hr = webview3->SetVirtualHostNameToFolderMapping(W(settings.virtualHost).c_str(), W(settings.hostFolder).c_str(),
                                                        COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
       if (FAILED(hr)) return hr;
@@ -463,6 +464,9 @@ struct Core : std::enable_shared_from_this<Core> {
   void Focus() {
     if (controller) controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   }
+  void ParentMoved() {
+    if (controller) controller->NotifyParentWindowPositionChanged();
+  }
 };
 
 void SharedEnvironment::Create(const std::shared_ptr<SharedEnvironment>& self,
@@ -581,6 +585,10 @@ void TWebView::ExecuteScript(const std::u16string& script, ScriptDone done) {
 
 void TWebView::Focus() {
   if (!impl_->core->closed) impl_->core->Focus();
+}
+
+void TWebView::ParentMoved() {
+  if (!impl_->core->closed) impl_->core->ParentMoved();
 }
 
 void TWebView::Close() { impl_->core->Close(); }

@@ -344,7 +344,10 @@ TEST_F(EngineRoadE2e, LoaderDllBesideTheProgramIsTheOneUsed) {
   const auto loader = LoadedModule(launcher->Id(), "WebView2Loader.dll");
   ASSERT_TRUE(loader.has_value()) << "no loader DLL loaded";
   EXPECT_EQ(0, _stricmp((book.Path() + "WebView2Loader.dll").c_str(), loader->c_str())) << *loader;
-  EXPECT_FALSE(LoadedModule(launcher->Id(), "EmbeddedBrowserWebView.dll").has_value());
+  // The loader freed the runtime's DLL after its call; the runtime keeps itself loaded, and the
+  // book goes on in it.
+  EXPECT_TRUE(LoadedModule(launcher->Id(), "EmbeddedBrowserWebView.dll").has_value());
+  EXPECT_TRUE(probe->WaitForCount(1)) << "the movie counted " << probe->Count();
   EXPECT_TRUE(CloseThroughThePage());
 }
 

@@ -167,18 +167,23 @@ TEST_F(EngineClose, EngineFailuresAreToldAndTheBookClosesWithNothingLost) {
   struct Case {
     const char* name;
     bool creation;
+    platform::WebViewFailure creationAs;
     const char* text;
   };
   const Case cases[] = {
-      {"creation", true, "The book engine could not be started."},
-      {"process", false, "The book engine stopped."},
+      {"creation", true, platform::WebViewFailure::Creation, "The book engine could not be started."},
+      // A runtime without an interface the view needs: the reader has to install a newer one.
+      {"runtime too old", true, platform::WebViewFailure::RuntimeTooOld,
+       "This book needs the Microsoft Edge WebView2 Runtime. Please install it and launch again."},
+      {"process", false, platform::WebViewFailure::ProcessFailed, "The book engine stopped."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     launcher.reset();
     sim::Reset();
     SetUp();
-    if (c.creation) sim::FailWebViewCreation(static_cast<platform::HRESULT>(0x80070002));
+    const auto result = c.creationAs == platform::WebViewFailure::RuntimeTooOld ? 0x80004002 : 0x80070002;
+    if (c.creation) sim::FailWebViewCreation(static_cast<platform::HRESULT>(result), c.creationAs);
     RunBookSteps({[&] {
                     if (!c.creation) {
                       store->calls.clear();

@@ -57,6 +57,24 @@ TEST_F(EngineTools, WhiteBoardPlaysItsPageInAViewOfTheSameEngine) {
   });
 }
 
+// The engine places its dialogs and accessibility from the window its view sits in: each window
+// tells its own view when it moved (Windows sends WM_MOVE).
+TEST_F(EngineTools, AMovedWindowTellsItsOwnView) {
+  RunBook([&] {
+    platform::SendMessageA(launcher->Handle(), platform::WM_MOVE, 0, 0x00200010);
+    ASSERT_EQ(1u, sim::WebViews().size());
+    EXPECT_EQ(1, sim::WebViews()[0].parentMoves);
+    platform::SendMessageA(launcher->Handle(), platform::WM_SYSCOMMAND, kWhiteBoardCommand, 0);
+    TWhiteBoard* board = launcher->WhiteBoard();
+    ASSERT_NE(nullptr, board);
+    platform::SendMessageA(board->Handle(), platform::WM_MOVE, 0, 0x00400030);
+    platform::SendMessageA(board->Handle(), platform::WM_MOVE, 0, 0x00500030);
+    ASSERT_EQ(2u, sim::WebViews().size());
+    EXPECT_EQ(1, sim::WebViews()[0].parentMoves);
+    EXPECT_EQ(2, sim::WebViews()[1].parentMoves);
+  });
+}
+
 TEST_F(EngineTools, FailedWhiteBoardViewIsToldAndMadeAgainOnTheNextRequest) {
   RunBook([&] {
     sim::FailWebViewCreation(static_cast<platform::HRESULT>(0x80070002));

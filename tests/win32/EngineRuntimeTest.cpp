@@ -113,6 +113,17 @@ TEST_F(EngineRuntime, LoaderBesideTheProgramComesFirst) {
   EXPECT_EQ(Describe(platform::FindEngineRuntime(program)), "loader 120.0.2210.91");
 }
 
+// The loader's version is held to the same least one; a channel's name after it is no part of it.
+TEST_F(EngineRuntime, LoaderOfAnOldRuntimeFallsToTheRegistry) {
+  const std::string program = testsupport::ScratchFolder();
+  Copy(Fixture("old", "WebView2Loader.dll"), program + "WebView2Loader.dll");
+  EXPECT_EQ(Describe(platform::FindEngineRuntime(program)), "nothing");
+  user_.Set(Wide(RuntimeFolder("120.0.2210.91")));
+  EXPECT_EQ(Describe(platform::FindEngineRuntime(program)), "installed 120.0.2210.91");
+  Copy(Fixture("dev", "WebView2Loader.dll"), program + "WebView2Loader.dll");
+  EXPECT_EQ(Describe(platform::FindEngineRuntime(program)), "loader 121.0.2277.4 dev");
+}
+
 TEST_F(EngineRuntime, LoaderWithoutRuntimeFallsToTheRegistry) {
   const std::string program = testsupport::ScratchFolder();
   Copy(Fixture("fails", "WebView2Loader.dll"), program + "WebView2Loader.dll");
@@ -134,11 +145,12 @@ TEST_F(EngineRuntime, InstalledRuntimeFromTheRegistry) {
       {"per user only", std::nullopt, "", "120.0.2210.91", "runtime", "installed 120.0.2210.91"},
       {"per machine only", "119.0.2151.97", "runtime", std::nullopt, "", "installed 119.0.2151.97"},
       {"per machine first", "119.0.2151.97", "runtime", "120.0.2210.91", "runtime", "installed 119.0.2151.97"},
-      {"the least version", "86.0.616.0", "runtime", std::nullopt, "", "installed 86.0.616.0"},
-      {"just below it", "86.0.615.99", "runtime", std::nullopt, "", "nothing"},
+      {"the least version", "89.0.774.44", "runtime", std::nullopt, "", "installed 89.0.774.44"},
+      {"just below it", "89.0.774.43", "runtime", std::nullopt, "", "nothing"},
+      {"the mapping before it was stable", "86.0.616.0", "runtime", std::nullopt, "", "nothing"},
       {"older major", "85.99.9999.0", "runtime", std::nullopt, "", "nothing"},
       {"numbers, not text", "100.0.1185.36", "runtime", std::nullopt, "", "installed 100.0.1185.36"},
-      {"later minor", "86.1.0.0", "runtime", std::nullopt, "", "installed 86.1.0.0"},
+      {"later minor", "89.1.0.0", "runtime", std::nullopt, "", "installed 89.1.0.0"},
       {"too old per machine, per user taken", "80.0.361.111", "runtime", "120.0.2210.91", "runtime",
        "installed 120.0.2210.91"},
       {"not a version", "Application", "runtime", std::nullopt, "", "nothing"},

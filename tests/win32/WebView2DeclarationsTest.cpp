@@ -66,6 +66,7 @@ TEST(WebView2Declarations, SlotsFollowTheIdl) {
       PWV_SLOT(ICoreWebView2Controller, MoveFocus, 9),
       PWV_SLOT(ICoreWebView2Controller, add_AcceleratorKeyPressed, 16),
       PWV_SLOT(ICoreWebView2Controller, remove_AcceleratorKeyPressed, 17),
+      PWV_SLOT(ICoreWebView2Controller, NotifyParentWindowPositionChanged, 20),
       PWV_SLOT(ICoreWebView2Controller, Close, 21),
       PWV_SLOT(ICoreWebView2Controller, get_CoreWebView2, 22),  // the last
       PWV_SLOT(ICoreWebView2Environment, CreateCoreWebView2Controller, 0),

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/WebView2Handlers.h"
 
@@ -63,13 +65,33 @@ TEST(WebView2Objects, HandlerSurvivesLosingItsLastReferenceWhileItRuns) {
   EXPECT_FALSE(handler);
 }
 
+// The engine may take and drop references from threads of its own: no count may get lost.
+TEST(WebView2Objects, ReferenceCountsHoldUnderThreads) {
+  const auto handler = ExecuteScriptCompletedHandler::Make([](HRESULT, LPCWSTR) { return S_OK; });
+  const auto options = MakeEnvironmentOptions(L"");
+  const std::vector<IUnknown*> objects = {handler.Get(), options.Get()};
+  for (IUnknown* object : objects) {
+    constexpr int kRounds = 200000;
+    auto churn = [object] {
+      for (int i = 0; i < kRounds; ++i) object->AddRef();
+      for (int i = 0; i < kRounds; ++i) object->Release();
+    };
+    std::thread a(churn);
+    std::thread b(churn);
+    a.join();
+    b.join();
+    EXPECT_EQ(object->AddRef(), 2u);
+    EXPECT_EQ(object->Release(), 1u);
+  }
+}
+
 TEST(WebView2Objects, EnvironmentOptions) {
   const auto options = MakeEnvironmentOptions(L"--autoplay-policy=no-user-gesture-required");
   LPWSTR text = nullptr;
   ASSERT_EQ(options->get_AdditionalBrowserArguments(&text), S_OK);
   EXPECT_EQ(Take(text), L"--autoplay-policy=no-user-gesture-required");
   ASSERT_EQ(options->get_TargetCompatibleBrowserVersion(&text), S_OK);
-  EXPECT_EQ(Take(text), L"86.0.616.0");
+  EXPECT_EQ(Take(text), L"89.0.774.44");
   ASSERT_EQ(options->get_Language(&text), S_OK);
   EXPECT_EQ(Take(text), L"<null>") << "no language: the engine takes the system's";
   EXPECT_EQ(options->get_Language(nullptr), E_POINTER);

@@ -275,6 +275,43 @@ TEST_F(WebViewStandin, AddressesOutsideTheBookAndEmptyDocuments) {
   EXPECT_TRUE(form->external.empty());
 }
 
+// A book is no browser: the engine gets the settings off (the stand-in reports them and behaves
+// by them), so a right click opens no menu and F12 no developer tools; and the engine hears when
+// the form moved.
+TEST_F(WebViewStandin, TheBrowsersMenuAndToolsStayClosedAndMovesAreTold) {
+  UseLoaderDll();
+  auto form = platform::CreateForm<WebViewForm>(Settings());
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return form->ready > 0 || !form->failures.empty(); }));
+  ASSERT_TRUE(form->failures.empty());
+  const HWND page =
+      ::FindWindowExW(reinterpret_cast<HWND>(form->view->Handle()), nullptr, L"PwvStandinWebView", nullptr);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(0, reinterpret_cast<INT_PTR>(::GetPropW(page, L"PwvStandinSettings")))
+      << "developer tools (1), context menus (2) or status bar (4) left on";
+  ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+  ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(30, 30));
+  EXPECT_EQ(nullptr, ::FindWindowW(L"PwvStandinContextMenu", nullptr));
+  ::SendMessageW(page, WM_KEYDOWN, VK_F12, 0x00580001);
+  EXPECT_EQ(nullptr, ::FindWindowW(L"PwvStandinDevTools", nullptr));
+
+  form->view->ParentMoved();
+  EXPECT_EQ(1, reinterpret_cast<INT_PTR>(::GetPropW(page, L"PwvStandinParentMoves")));
+}
+
+// A runtime that doesn't answer ICoreWebView2_3 (before 89.0.774.44) is too old for the view.
+TEST_F(WebViewStandin, ARuntimeWithoutAnInterfaceTheViewNeedsIsTooOld) {
+  UseLoaderDll();
+  _putenv("PWV_STANDIN_AS_VERSION=88.0.705.81");
+  auto form = platform::CreateForm<WebViewForm>(Settings());
+  const bool answered = PumpUntil([&] { return form->ready > 0 || !form->failures.empty(); });
+  _putenv("PWV_STANDIN_AS_VERSION=");
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(form->failures.size(), 1u);
+  EXPECT_EQ(form->failures[0].kind, platform::WebViewFailure::RuntimeTooOld);
+  EXPECT_EQ(form->ready, 0);
+}
+
 TEST_F(WebViewStandin, NothingAnswersOnceClosedOrGone) {
   UseLoaderDll();
   auto form = platform::CreateForm<WebViewForm>(Settings());
