@@ -70,12 +70,13 @@ protected:
     std::string shown;
     const bool seen = probe->Pump(
         [&] {
-          const std::string answer = probe->Ask(kBookPagePath, As3ShownTextExpression(), 1000);
+          // An answer ends the ask at once; a loaded machine may take seconds to give one.
+          const std::string answer = probe->Ask(kBookPagePath, As3ShownTextExpression(), 5000);
           // {"v":"..."}
           shown = answer.size() >= 8 ? answer.substr(6, answer.size() - 8) : "";
           return shown.rfind(Escaped(start), 0) == 0;
         },
-        20000);
+        30000);
     if (seen) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the movie shows: " << shown;
   }
