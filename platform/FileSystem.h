@@ -89,8 +89,12 @@ std::string GetTempPathA();
 bool FileTimeToLocalFileTime(FILETIME64 fileTime, FILETIME64& localTime);
 bool FileTimeToDosDateTime(FILETIME64 fileTime, std::uint16_t& fatDate, std::uint16_t& fatTime);
 
+#ifndef MOVEFILE_REPLACE_EXISTING
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+#endif
+#ifndef MOVEFILE_WRITE_THROUGH
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x8;
+#endif
 // Renames a file, on the same volume; with MOVEFILE_REPLACE_EXISTING over a file of the target's
 // name (not over a folder, a read-only file or one held open), which is then either the old file
 // or the moved one, never a mix. MOVEFILE_WRITE_THROUGH returns once the move is on the disk.

@@ -38,8 +38,10 @@ void DefineRequestPage() {
 // The scripts run, with each read shown as "read" and any other as it is.
 std::vector<std::u16string> Scripts() {
   std::vector<std::u16string> out;
-  for (const auto& script : sim::EngineScriptLog())
+  for (const auto& script : sim::EngineScriptLog()) {
+    if (script == u"restoredItems()") continue;  // the reader data's, after the first navigation
     out.push_back(script.rfind(kReadStart, 0) == 0 ? u"read" : script);
+  }
   return out;
 }
 

@@ -278,7 +278,7 @@ TEST_F(Win32FileSystem, SaveWholeFiles) {
 
 // A move over an existing file replaces it whole; the moved file keeps its bytes and time.
 TEST_F(Win32FileSystem, MoveFilesOverTheirTargets) {
-  const ::DWORD replace = platform::MOVEFILE_REPLACE_EXISTING | platform::MOVEFILE_WRITE_THROUGH;
+  const ::DWORD replace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp", "f.tmp"})
     testsupport::WriteTestFile(dir + name, std::string("new ") + name);
   testsupport::WriteTestFile(dir + "old.bin", "a longer old content");
@@ -290,7 +290,7 @@ TEST_F(Win32FileSystem, MoveFilesOverTheirTargets) {
       {"over an old file", [&] { return platform::MoveFileExA(dir + "a.tmp", dir + "old.bin", replace); }, {true, 0}},
       {"to a new name", [&] { return platform::MoveFileExA(dir + "b.tmp", dir + "new.bin", replace); }, {true, 0}},
       {"over a file, without replacing",
-       [&] { return platform::MoveFileExA(dir + "c.tmp", dir + "kept.bin", platform::MOVEFILE_WRITE_THROUGH); },
+       [&] { return platform::MoveFileExA(dir + "c.tmp", dir + "kept.bin", MOVEFILE_WRITE_THROUGH); },
        {false, ERROR_ALREADY_EXISTS}},
       {"over a file held open", [&] { return platform::MoveFileExA(dir + "d.tmp", dir + "locked.bin", replace); },
        {false, ERROR_ACCESS_DENIED}},
