@@ -31,9 +31,8 @@ struct EngineRuntime {
 // DLL beside the program when it lies there and its GetAvailableCoreWebView2BrowserVersionString
 // gives a version of at least kLeastEngineVersion; otherwise the installed runtime, when its
 // folder's DLL loads, has the environment export and its version is at least that. Nothing when
-// neither answers. The
-// DLL that answered stays loaded for the life of the process and is the one the views use.
-// Never loads anything through the search path.
+// neither answers. The DLL that answered stays loaded for the life of the process and is the one
+// the views use. Never loads anything through the search path.
 std::optional<EngineRuntime> FindEngineRuntime(const std::string& programFolder);
 
 // The oldest runtime with every interface the view asks for: ICoreWebView2_3

@@ -8,18 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/WebView.h"
 #include "platform/win32/WebView2Handlers.h"
+#include "platform/win32/Wide.h"
 
 namespace {
 
 using namespace webview2;
 
-// The interfaces the launcher asks for.
-constexpr wchar_t kTargetVersion[] = L"89.0.774.44";
-
 class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 public:
-  explicit EnvironmentOptions(std::wstring arguments) : arguments_(std::move(arguments)), target_(kTargetVersion) {}
+  // The runtime with every interface the view asks for.
+  explicit EnvironmentOptions(std::wstring arguments)
+      : arguments_(std::move(arguments)), target_(platform::win32::ToW(platform::kLeastEngineVersion)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;

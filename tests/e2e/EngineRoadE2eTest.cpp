@@ -309,6 +309,39 @@ TEST_F(EngineRoadE2e, EmulatorsHintNeverCoversThePage) {
   EXPECT_TRUE(CloseThroughThePage());
 }
 
+// The engine places its dialogs and accessibility from the windows its views sit in: moving the
+// launcher window, or the whiteboard's, tells that window's view (the stand-in counts the calls).
+TEST_F(EngineRoadE2e, MovingAWindowTellsItsView) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  auto moves = [](HWND view) { return reinterpret_cast<INT_PTR>(::GetPropW(view, L"PwvStandinParentMoves")); };
+  auto moveBy = [](HWND w, int dx) {
+    RECT r{};
+    ::GetWindowRect(w, &r);
+    ::SetWindowPos(w, nullptr, r.left + dx, r.top + dx, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  const HWND bookView = DescendantOfClass(window, "PwvStandinWebView");
+  ASSERT_NE(nullptr, bookView);
+  const INT_PTR before = moves(bookView);
+  moveBy(window, -20);
+  EXPECT_TRUE(WaitFor([&] { return moves(bookView) > before; })) << "the book's view heard of no move";
+
+  ::PostMessageA(window, WM_SYSCOMMAND, 1527, 0);
+  HWND board = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : launcher->VisibleWindows(""))
+      if (WindowCaption(w) == u"White Board") board = w;
+    return board != nullptr && DescendantOfClass(board, "PwvStandinWebView") != nullptr;
+  })) << "no whiteboard with a view";
+  const HWND boardView = DescendantOfClass(board, "PwvStandinWebView");
+  const INT_PTR bookMoves = moves(bookView);
+  const INT_PTR boardBefore = moves(boardView);
+  moveBy(board, 30);
+  EXPECT_TRUE(WaitFor([&] { return moves(boardView) > boardBefore; })) << "the whiteboard's view heard of no move";
+  EXPECT_EQ(bookMoves, moves(bookView));
+  EXPECT_TRUE(CloseThroughThePage());
+}
+
 // The loader DLL beside the program is the one used, even with an installed runtime.
 TEST_F(EngineRoadE2e, LoaderDllBesideTheProgramIsTheOneUsed) {
   const InstalledRuntime installed(true);

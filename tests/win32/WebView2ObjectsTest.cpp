@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -71,15 +72,28 @@ TEST(WebView2Objects, ReferenceCountsHoldUnderThreads) {
   const auto options = MakeEnvironmentOptions(L"");
   const std::vector<IUnknown*> objects = {handler.Get(), options.Get()};
   for (IUnknown* object : objects) {
-    constexpr int kRounds = 200000;
-    auto churn = [object] {
-      for (int i = 0; i < kRounds; ++i) object->AddRef();
-      for (int i = 0; i < kRounds; ++i) object->Release();
+    constexpr ULONG kRounds = 1000000;
+    std::atomic<int> waiting{2};
+    auto addRefs = [&] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {
+      }
+      for (ULONG i = 0; i < kRounds; ++i) object->AddRef();
     };
-    std::thread a(churn);
-    std::thread b(churn);
+    std::thread a(addRefs);
+    std::thread b(addRefs);
     a.join();
     b.join();
+    // The maker's reference, the two threads' and this one.
+    ASSERT_EQ(object->AddRef(), 2 * kRounds + 2);
+    object->Release();
+    auto releases = [&] {
+      for (ULONG i = 0; i < kRounds; ++i) object->Release();
+    };
+    std::thread c(releases);
+    std::thread d(releases);
+    c.join();
+    d.join();
     EXPECT_EQ(object->AddRef(), 2u);
     EXPECT_EQ(object->Release(), 1u);
   }
