@@ -44,13 +44,6 @@ AmfValue Note(const std::string& text, double page) {
 }
 
 // What the save decision does not yet know of the emulator's rewrite.
-const std::string kStrictArrayLoss =
-    "the emulator writes a strict array as an ECMA array (count, members \"0\", \"1\", ...), a loss "
-    "the known-loss rule lacks";
-const std::string kXmlLineBreakKept =
-    "the emulator drops the declaration but keeps the line break after it; the known-loss rule strips both";
-const std::string kFormsOfTopEntriesOnly =
-    "stored forms are kept per top-level entry only: the changed entry loses its class names and date zones";
 const std::string kXmlWrittenAgain =
     "the emulator writes XML again from its tree (\"<notes/>\" becomes \"<notes />\", quotes become double), "
     "which the known-loss rule does not describe";
@@ -77,8 +70,7 @@ std::vector<FormCase> Amf0Cases() {
        File0({{"state", Obj({{"page", Num(3)}, {"mark", Obj({{"x", Num(10)}, {"label", Text("here")}})}})}})},
       {"ecma-array", Era::As2,
        File0({{"list", EcmaWithCount({{"0", Text("a")}, {"1", Text("b")}, {"label", Text("c")}}, 2)}})},
-      {"strict-array", Era::As2, File0({{"list", Strict({Num(1), Text("two"), Obj({{"three", Num(3)}})})}}),
-       kStrictArrayLoss, kStrictArrayLoss},
+      {"strict-array", Era::As2, File0({{"list", Strict({Num(1), Text("two"), Obj({{"three", Num(3)}})})}})},
       {"reference", Era::As2,  // pair 0, a 1, x 2: b names a under either numbering
        File0({{"pair", Obj({{"a", Obj({{"x", Num(1)}})}, {"b", Ref(1)}})}})},
       {"reference-every-value", Era::As2,  // count 0, note 1, its text 2, so again = 1 (the note)
@@ -93,8 +85,7 @@ std::vector<FormCase> Amf0Cases() {
        kXmlWrittenAgain},
       {"xml-declaration", Era::As2, File0({{"doc", Xml("<?xml version=\"1.0\"?><notes/>")}}), kXmlWrittenAgain,
        kXmlWrittenAgain},
-      {"xml-declaration-line-break", Era::As2, File0({{"doc", Xml(kXmlLineBreak)}}), kXmlLineBreakKept,
-       kXmlLineBreakKept},
+      {"xml-declaration-line-break", Era::As2, File0({{"doc", Xml(kXmlLineBreak)}})},
       {"date", Era::As2, File0({{"when", Date(kWhen, 0)}})},
       {"date-zone", Era::As2, File0({{"when", Date(kWhen, -60)}})},
       // A change inside an entry ("book.count", raised by the changing movie too): the forms
@@ -103,13 +94,12 @@ std::vector<FormCase> Amf0Cases() {
          return File0({{"book", Obj({{"count", Num(count)},
                                      {"notes", Typed("pwv.Notes", {{"first", Note("deep", 2)}})},
                                      {"when", Date(kWhen, -60)}})}})(count);
-       }, "", kFormsOfTopEntriesOnly},
+       }},
       // A movie that keeps its whole state in one object: typed notes, XML and a zoned date inside.
       {"state-object", Era::As2,
        File0({{"state", Obj({{"notes", Strict({Note("one", 1), Note("two", 2)})},
                              {"doc", Xml(kXmlLineBreak)},
-                             {"when", Date(kWhen, -120)}})}}),
-       kStrictArrayLoss + "; " + kXmlLineBreakKept, kStrictArrayLoss + "; " + kXmlLineBreakKept},
+                             {"when", Date(kWhen, -120)}})}})},
   };
 }
 

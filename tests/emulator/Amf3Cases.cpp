@@ -25,19 +25,6 @@ std::function<std::string(int)> File3(std::function<std::string()> entries) {
   };
 }
 
-// Today's save decision reads no AMF3 file: it stores the engine's bytes as they are, so each
-// case whose bytes the emulator writes otherwise fails, for the reason the emulator's rewrite
-// gives.
-const std::string kNoAmf3 = "AMF3 files are not read yet, and the emulator ";
-const std::string kMemberOrder = kNoAmf3 + "writes a class's members in another order (page before text)";
-const std::string kCopies = kNoAmf3 + "writes an object held twice as two copies";
-const std::string kEntryOrder = kNoAmf3 + "writes the entries in another order";
-const std::string kLostReference = kNoAmf3 + "writes a reference into another entry as undefined (the movie reads "
-                                             "undefined), and the entries in another order";
-const std::string kXmlDocument = kNoAmf3 + "writes an XMLDocument as XML, without its declaration, indented";
-const std::string kXmlIndented = kNoAmf3 + "writes XML again indented, two spaces a level";
-const std::string kAll = kNoAmf3 + "writes members and entries in another order, copies, undefined";
-
 }  // namespace
 
 std::vector<FormCase> Amf3Cases() {
@@ -47,29 +34,29 @@ std::vector<FormCase> Amf3Cases() {
       {"as3-typed-notes", Era::As3, File3([] {
          return Entry(Name("notes"), ArrayHead(2) + NoteWithLayout("first", 1) + ObjectWithLayout(0) +
                                          String("second") + Int(2));
-       }), kMemberOrder, kMemberOrder},
+       })},
       // notes: s0, array o0; the note o1 (s1 to s4), then the same note again as o1.
       {"as3-same-note-twice", Era::As3, File3([] {
          return Entry(Name("notes"), ArrayHead(2) + NoteWithLayout("kept twice", 7) + ObjectRef('\x0A', 1));
-       }), kCopies, kCopies},
+       })},
       // a: s0 = s1 "same text"; b: s2 = a reference to s1.
       {"as3-repeated-string", Era::As3, File3([] {
          return Entry(Name("a"), String("same text")) + Entry(Name("b"), StringRef(1));
-       }), kEntryOrder, "", ""},  // the second rewrite puts the entries back in the stored order
+       })},
       // note: s0, the note o0 (s1 to s4 "shared"); again: s5, a reference to o0 of the entry before.
       {"as3-reference-into-another-entry", Era::As3, File3([] {
          return Entry(Name("note"), NoteWithLayout("shared", 3)) + Entry(Name("again"), ObjectRef('\x0A', 0));
-       }), kLostReference, kLostReference},
+       })},
       {"as3-date", Era::As3, File3([] { return Entry(Name("when"), Date(kWhen)); })},
       {"as3-bytearray", Era::As3,
        File3([] { return Entry(Name("blob"), ByteArray(std::string("\x00\x01\x02\xFFpwv", 7))); })},
       {"as3-xml", Era::As3, File3([] { return Entry(Name("doc"), Xml(kIndentedXml)); })},
       {"as3-xml-flat", Era::As3, File3([] {
          return Entry(Name("doc"), Xml("<notes><note page=\"1\">a</note></notes>"));
-       }), kXmlIndented, kXmlIndented},
+       })},
       {"as3-xml-document", Era::As3, File3([] {
          return Entry(Name("doc"), XmlDocument("<?xml version=\"1.0\"?>\n<notes><note>a</note></notes>"));
-       }), kXmlDocument, kXmlDocument},
+       })},
       // state: s0, an anonymous dynamic object o0 (empty class name, never in the table) with
       // page (s1) = 3 and label (s2) = s3 "here".
       {"as3-dynamic-object", Era::As3, File3([] {
@@ -82,7 +69,7 @@ std::vector<FormCase> Amf3Cases() {
          return Sol("pwvforms", Entry(Name("book"), ObjectHead(0, true) + Name("") + Name("count") + Int(count) +
                                                          Name("note") + NoteWithLayout("inside", 4) + End()) +
                                     Entry(NameRef(1), Int(count)));
-       }, kMemberOrder, kMemberOrder},
+       }},
       // All of the above in one file, as a book's notes movie keeps them.
       // notes s0, array o0 [note o1 (layout 0; s1 pwv.Note, s2 text, s3 page, s4 "first"),
       //   note o2 (layout 0, s5 "second"), o1 again]; title s6 = s7 "Notes"; heading s8 = s7;
@@ -94,7 +81,7 @@ std::vector<FormCase> Amf3Cases() {
                 Entry(NameRef(4), ObjectRef('\x0A', 1)) + Entry(Name("when"), Date(kWhen)) +
                 Entry(Name("blob"), ByteArray(std::string("\x00\x01\x02\xFF", 4))) +
                 Entry(Name("doc"), Xml(kIndentedXml));
-       }), kAll, kAll},
+       })},
   };
 }
 
