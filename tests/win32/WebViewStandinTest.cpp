@@ -232,8 +232,11 @@ TEST_F(WebViewStandin, WebMessagesAndKeysTypedIntoThePage) {
   // In a frame of the book.
   form->Run("var f = document.createElement('iframe'); f.src = '/frame.html'; f.id = 'fr';"
             " document.body.appendChild(f); 0");
-  ASSERT_EQ(form->RunUntil("document.getElementById('fr').contentDocument.readyState", "\"complete\""),
-            "\"complete\"");
+  // The frame's first document is an empty one, complete at once: wait for its own.
+  const std::string frameLoaded =
+      "(function () { var d = document.getElementById('fr').contentDocument;"
+      " return d.location.pathname + ' ' + d.readyState; })()";
+  ASSERT_EQ(form->RunUntil(frameLoaded, "\"/frame.html complete\""), "\"/frame.html complete\"");
   form->Run("document.getElementById('fr').contentWindow.focus(); 0");
   form->messages.clear();
   ::PostMessageW(page, WM_KEYUP, 'E', static_cast<LPARAM>(0xC0120001));
