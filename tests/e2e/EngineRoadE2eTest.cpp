@@ -174,6 +174,33 @@ TEST_F(EngineRoadE2e, DeadEngineProcessLosesNoCount) {
   });
 }
 
+// An engine that lost its last writes: the relay kills its browser right after the second close,
+// before it wrote its storage out, as a power cut would. The close's mark of its save, written
+// last, is lost with the rest, so the next opening takes the stored copies (count 2) over the
+// engine's older item.
+TEST_F(EngineRoadE2e, EngineThatLostItsLastWritesLosesNoCount) {
+  LayOut();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(1));
+  ASSERT_TRUE(CloseThroughThePage());
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(probe->WaitForCount(2));
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(SampleSol(2), ReadFileAt(DataFile()));
+  const std::string mark = probe->Run("localStorage.getItem('pwv-saves')");
+  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
+  ASSERT_EQ("\"1\"", probe->CutPower());
+  probe.reset();
+  probe = std::make_unique<EngineProbe>();
+  // What the engine kept is older than the stores: the close's mark is gone.
+  const std::string kept = probe->Run("localStorage.getItem('pwv-saves')");
+  EXPECT_NE(mark, kept) << "the cut lost nothing; the engine counts " << probe->Count();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
+  ASSERT_TRUE(CloseThroughThePage());
+  EXPECT_EQ(SampleSol(3), ReadFileAt(DataFile()));
+}
+
 // With the stand-in calculator in the system folder, its log named before the launcher starts.
 class EngineRoadWithCalculator : public EngineRoadE2e {
 protected:
