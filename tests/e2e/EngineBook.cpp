@@ -336,8 +336,6 @@ bool EngineProbe::WaitUntilGone(const std::string& pagePath, DWORD milliseconds)
 
 std::string EngineProbe::CrashPages(const std::string& pagePath) { return AskRelay("crash", pagePath); }
 
-std::string EngineProbe::CutPower() { return AskRelay("powercut", "/"); }
-
 bool EngineProbe::ClearStorage(DWORD quietMilliseconds, DWORD milliseconds) {
   constexpr char kClear[] = "localStorage.clear(); othersWrote = 0; null";
   if (Run(kClear) != "null") return false;

@@ -84,10 +84,6 @@ public:
   // Crashes the renderer of the pages at path through the relay's test address, as an engine
   // process that dies; the number crashed as JSON ("\"1\""), or "" without an answer.
   std::string CrashPages(const std::string& pagePath);
-  // Kills the engine's browser outright through the relay's test address, as a power cut would:
-  // the storage loses the writes it had not committed yet, and the probe's view goes with it.
-  // "\"1\"" once asked, or "" without an answer.
-  std::string CutPower();
   // Empties the origin's local storage and waits until no other page has written to it for the
   // quiet time: a page the engine is closing writes its objects once more as it unloads, which
   // can come after it stopped answering. False at the timeout.
@@ -106,7 +102,7 @@ public:
   struct Form;
 
 private:
-  // The relay's answer to one of its test addresses ("crash", "pages", "powercut") for pages at path, as
+  // The relay's answer to one of its test addresses ("crash" or "pages") for pages at path, as
   // JSON ("\"1\""), or "" without an answer.
   std::string AskRelay(const std::string& request, const std::string& pagePath);
   void PumpOnce();

@@ -174,27 +174,29 @@ TEST_F(EngineRoadE2e, DeadEngineProcessLosesNoCount) {
   });
 }
 
-// An engine that lost its last writes: the relay kills its browser right after the second close,
-// before it wrote its storage out, as a power cut would. The close's mark of its save, written
-// last, is lost with the rest, so the next opening takes the stored copies (count 2) over the
-// engine's older item.
+// An engine that lost its last writes: after the second close its storage is put back as it was
+// after the first, as a power cut or a killed engine leaves a storage that had not written out its
+// last changes (it keeps its writes in order, so what is left is an earlier state). The close's
+// mark of its save went with the rest, so the next opening takes the stored copies (count 2) over
+// the engine's older item (count 1).
 TEST_F(EngineRoadE2e, EngineThatLostItsLastWritesLosesNoCount) {
+  constexpr char kAll[] = "JSON.stringify(Object.fromEntries(Object.entries(localStorage)))";
   LayOut();
   ASSERT_TRUE(Open());
   ASSERT_TRUE(probe->WaitForCount(1));
   ASSERT_TRUE(CloseThroughThePage());
+  ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
+  const std::string earlier = probe->Run(kAll);
   ASSERT_TRUE(Open());
   ASSERT_TRUE(probe->WaitForCount(2));
   ASSERT_TRUE(CloseThroughThePage());
-  EXPECT_EQ(SampleSol(2), ReadFileAt(DataFile()));
-  const std::string mark = probe->Run("localStorage.getItem('pwv-saves')");
   ASSERT_TRUE(probe->WaitUntilGone(kBookPagePath));
-  ASSERT_EQ("\"1\"", probe->CutPower());
-  probe.reset();
-  probe = std::make_unique<EngineProbe>();
-  // What the engine kept is older than the stores: the close's mark is gone.
-  const std::string kept = probe->Run("localStorage.getItem('pwv-saves')");
-  EXPECT_NE(mark, kept) << "the cut lost nothing; the engine counts " << probe->Count();
+  EXPECT_EQ(SampleSol(2), ReadFileAt(DataFile()));
+  ASSERT_NE(earlier, probe->Run(kAll));
+  // The Run answer is JSON of the JSON text: parsed once more in the page.
+  ASSERT_EQ("null", probe->Run("localStorage.clear(); for (const [k, v] of Object.entries(JSON.parse(" + earlier +
+                               "))) localStorage.setItem(k, v); null"));
+  ASSERT_EQ(1, probe->Count());
   ASSERT_TRUE(Open());
   EXPECT_TRUE(probe->WaitForCount(3)) << "the movie counted " << probe->Count();
   ASSERT_TRUE(CloseThroughThePage());
