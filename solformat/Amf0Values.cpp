@@ -1,5 +1,7 @@
 #include "solformat/Amf0Values.h"
 
+#include "solformat/EmulatorXml.h"
+
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -63,54 +65,6 @@ bool SameForm(const AmfValue& a, const AmfValue& b) {
 }
 
 bool IsText(AmfType t) { return t == AmfType::String || t == AmfType::LongString; }
-
-bool StartsWith(const std::string& text, size_t at, std::string_view with) {
-  return text.compare(at, with.size(), with) == 0;
-}
-
-// Where the markup that opens at `at` ends (one past it), or npos when it is not one the emulator
-// is known to drop: a processing instruction ("<?xml ...?>" and any other "<?...?>"), a comment,
-// a document type (its internal subset included).
-size_t DroppedMarkupEnd(const std::string& text, size_t at) {
-  auto past = [](size_t found, size_t length) { return found == std::string::npos ? found : found + length; };
-  if (StartsWith(text, at, "<?")) return past(text.find("?>", at + 2), 2);
-  if (StartsWith(text, at, "<!--")) return past(text.find("-->", at + 4), 3);
-  if (StartsWith(text, at, "<!DOCTYPE")) {
-    const size_t close = text.find('>', at);
-    const size_t subset = text.find('[', at);
-    if (subset == std::string::npos || subset > close) return past(close, 1);
-    return past(text.find('>', text.find(']', subset)), 1);
-  }
-  return std::string::npos;
-}
-
-// An XML text as the emulator (Ruffle 0.6.0) writes it back. It parses the text and writes its
-// tree, so its output is canonical: seen with the pinned version in Chromium, it drops every
-// processing instruction (the declaration, "<?xml-stylesheet ...?>", two declarations, one in
-// capitals), comment and document type, keeps the text around them ("<?xml ...?>\n<a />" gives
-// "\n<a />", "\r\n", spaces, tabs and blank lines kept alike, no break gives none), writes an
-// empty element as "<a />", attributes in double quotes, and ' and " in text as entities;
-// a text it can't parse comes back empty. Modelled here: the markup it drops and the white space
-// it keeps before the first element, the rest kept as it is: exact for the texts the player and
-// the emulator write (already in that form), and for others what was kept before.
-std::string EmulatorXmlText(const std::string& text) {
-  std::string out;
-  size_t at = 0;
-  while (at < text.size()) {
-    const char c = text[at];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      out.push_back(c);
-      ++at;
-      continue;
-    }
-    const size_t end = DroppedMarkupEnd(text, at);
-    if (end == std::string::npos) break;
-    at = end;
-  }
-  // Markup left open is a text the emulator can't parse (it writes nothing); kept as it was.
-  if (StartsWith(text, at, "<?") || StartsWith(text, at, "<!--") || StartsWith(text, at, "<!DOCTYPE")) return text;
-  return out + text.substr(at);
-}
 
 // Compares two values, each read against its own file's numbering. Pairs already under
 // comparison count as equal, so cycles through references end.

@@ -1,9 +1,8 @@
 // Comparing stored files by the values they hold, and the emulator's losses of form.
 //
 // The emulator writes a shared object again when its page is left, and four forms do not survive
-// that: a typed object becomes a plain object (its class name is gone), an XML value loses its
-// "<?xml ...?>" declaration (with any other instruction, comment or document type before its first
-// element; the line break or white space after it stays), a date's time-zone field becomes 0, and
+// that: a typed object becomes a plain object (its class name is gone), an XML value is written
+// again from the tree it was read into (EmulatorXml.h), a date's time-zone field becomes 0, and
 // a strict array becomes an ECMA array (count and members "0", "1", ... as its items). None of
 // them changes what the movie reads back, so the launcher must not carry them into the stores.
 #pragma once
@@ -20,7 +19,7 @@ namespace solformat {
 // a string equals the long string of the same text, an ECMA array's count field is form only.
 bool SameValues(const SolFile& original, const SolFile& engine, bool lossy);
 
-// The file as the emulator writes it back: typed objects plain, XML without its declaration,
+// The file as the emulator writes it back: typed objects plain, XML written from its tree,
 // dates with a zero time-zone field, strict arrays as ECMA arrays.
 SolFile LossyForm(const SolFile& file);
 

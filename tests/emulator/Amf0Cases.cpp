@@ -1,7 +1,8 @@
 // AMF0 stored files of SWF 8 movies: the 25 kinds of values, each in a file of its own, and the
-// forms the emulator is known to lose (class names, XML declarations, date zones) in the places a
+// forms the emulator is known to lose (class names, XML written again, date zones) in the places a
 // book keeps them. Built with the project's AMF0 writer, whose bytes the format tests pin against
 // a player file; references number every value, as the player's own files do.
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -43,10 +44,46 @@ AmfValue Note(const std::string& text, double page) {
   return Typed("pwv.Note", {{"text", Text(text)}, {"page", Num(page)}});
 }
 
-// What the save decision does not yet know of the emulator's rewrite.
-const std::string kXmlWrittenAgain =
-    "the emulator writes XML again from its tree (\"<notes/>\" becomes \"<notes />\", quotes become double), "
-    "which the known-loss rule does not describe";
+std::vector<AmfProperty> XmlForms() {
+  const char* texts[] = {
+      "<a></a>",
+      "<a b=\"1\" c='2' d = \"3\">t</a>",
+      "<a>it's \"q\" &amp; 1 &lt; 2 &gt; 0 and x > y</a>",
+      "<a t=\"&apos;&quot;&#65;&#x42;&#x1F600;'\">&#169;</a>",
+      "<a>&nbsp; &unknown; & bare &#0; &#xD800; &#X41; &#+5; &#x;</a>",
+      "<a><![CDATA[1 < 2 & \"x\"]]></a>",
+      "<a><!-- c --><b/><?pi x?></a>",
+      "<a>\n  <b>t</b>\n</a>\n",
+      "<ns:a xmlns:ns=\"u\"><ns:b/></ns:a>",
+      "\xEF\xBB\xBF<a/>",
+      "<a><b></c></a>",
+      "<a><b>open",
+      "<a b>x</a>",
+      "<a b=\"1\" b=\"2\"/>",
+      "<a b=\"x>y\"/>",
+      "text only & more",
+      "<a>1</a><b>2</b>",
+      "<a>&amp;lt;</a>",
+      "</a><b/>",
+      "<a\n  b=\"1\"\n/>",
+      "<!DOCTYPE><a/>",
+      "<a>Gr\xC3\xBC\xC3\x9F" "e</a>",
+      "<a b=\"1\"c=\"2\"/>",
+      "<a>\r\n</a >",
+      "<a>x</A>",
+      "<a><!DOCTYPE b></a>",
+      "<a>&lt;b/&gt;</a>",
+      "<a><![CDATA[]]></a>",
+  };
+  std::vector<AmfProperty> entries;
+  char name[8];
+  int n = 0;
+  for (const char* text : texts) {
+    std::snprintf(name, sizeof name, "x%02d", ++n);
+    entries.push_back({name, Xml(text)});
+  }
+  return entries;
+}
 
 }  // namespace
 
@@ -81,11 +118,11 @@ std::vector<FormCase> Amf0Cases() {
       {"typed-nested-two-deep", Era::As2,
        File0({{"library", Obj({{"notes", Typed("pwv.Notes", {{"first", Note("deep", 2)}})}})}})},
       {"xml", Era::As2, File0({{"doc", Xml("<notes><note page=\"1\">a</note></notes>")}})},
-      {"xml-empty-element", Era::As2, File0({{"doc", Xml("<notes><note page='1'/></notes>")}}), kXmlWrittenAgain,
-       kXmlWrittenAgain},
-      {"xml-declaration", Era::As2, File0({{"doc", Xml("<?xml version=\"1.0\"?><notes/>")}}), kXmlWrittenAgain,
-       kXmlWrittenAgain},
+      {"xml-empty-element", Era::As2, File0({{"doc", Xml("<notes><note page='1'/></notes>")}})},
+      {"xml-declaration", Era::As2, File0({{"doc", Xml("<?xml version=\"1.0\"?><notes/>")}})},
       {"xml-declaration-line-break", Era::As2, File0({{"doc", Xml(kXmlLineBreak)}})},
+      // The XML texts a book may hold, one entry each: the emulator writes each again from its tree.
+      {"xml-forms", Era::As2, File0(XmlForms())},
       {"date", Era::As2, File0({{"when", Date(kWhen, 0)}})},
       {"date-zone", Era::As2, File0({{"when", Date(kWhen, -60)}})},
       // A change inside an entry ("book.count", raised by the changing movie too): the forms

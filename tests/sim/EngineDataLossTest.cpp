@@ -133,7 +133,7 @@ TEST_F(EngineDataLoss, OnlyAStoredObjectOfItsNameIsNewer) {
 TEST_F(EngineDataLoss, AnItemThatIsNoStoredObjectIsNeverSaved) {
   Stored(Notes(31));
   const auto before = Snapshot();
-  for (const std::string value :
+  for (const std::string& value :
        {std::string("count=1; // page script"), B64("a damaged profile's bytes"),
         B64(Sol("BOOK1_other", {{"count", Num(1)}})), B64(Notes(1).substr(0, 30))}) {
     Page page;

@@ -129,7 +129,7 @@ TEST(LossyFormTest, XmlAsTheEmulatorWroteIt) {
 TEST(KeepStoredFormsTest, UnchangedEntriesKeepTheirFormChangedOnesTakeTheEngines) {
   const SolFile stored = File("BOOK1_n", {{"note", kNote}, {"count", Num(3)},
                                           {"x", Xml("<?xml version=\"1.0\"?><a/>")}, {"d", Date(9, -60)}});
-  const SolFile engine = File("BOOK1_n", {{"note", kNoteLost}, {"count", Num(4)}, {"x", Xml("<a/>")}, {"d", Date(9, 0)},
+  const SolFile engine = File("BOOK1_n", {{"note", kNoteLost}, {"count", Num(4)}, {"x", Xml("<a />")}, {"d", Date(9, 0)},
                                           {"added", Text("new")}});
   EXPECT_EQ(WriteSol(KeepStoredForms(stored, engine)),
             WriteSol(File("BOOK1_n", {{"note", kNote}, {"count", Num(4)}, {"x", Xml("<?xml version=\"1.0\"?><a/>")},
