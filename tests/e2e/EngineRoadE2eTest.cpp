@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "StandinPage.h"
 #include "support/ComboBoxTexts.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SolBuilder.h"
 
 using namespace e2e;
 
@@ -129,6 +132,48 @@ TEST_F(EngineRoadE2e, PlayersFileIsReadByTheMovieAndSavedBackReadable) {
   EXPECT_EQ(SampleSol(42), saved);
   EXPECT_EQ(std::optional<double>(42), SampleCount(saved));
   EXPECT_EQ(SampleSol(42), ReadFileAt(SamplePerUserFile()));
+}
+
+// The reader's object holding a value of every kind beside the movie's count, in the forms the
+// player writes and the emulator does not keep (class names, XML as written, time zones, strict
+// arrays, references): through openings and closes only the count's bytes change.
+std::string EveryKindSol(double opened) {
+  using namespace solbuilder;
+  SolFile file = File("pwvsample01_reader", {});
+  AmfValue list = Ecma({{"0", Text("a")}, {"label", Text("c")}});
+  list.count = 2;
+  const AmfValue note = Typed("pwv.Note", {{"text", Text("margin")}, {"page", Num(3)}});
+  // The reference first: "pair" 0, "a" 1 under either way of numbering references.
+  file.entries = {
+      {"pair", Obj({{"a", Obj({{"x", Num(1)}})}, {"b", Ref(1)}})}, {"number", Num(3.25)},
+      {"nan", Num(std::numeric_limits<double>::quiet_NaN())}, {"zero", Num(-0.0)},
+      {"infinity", Num(std::numeric_limits<double>::infinity())}, {"yes", Bool(true)}, {"no", Bool(false)},
+      {"empty", Text("")}, {"utf8", Text("Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5")},
+      {"long", Text(std::string(70000, 'l'), AmfType::LongString)}, {"null", Of(AmfType::Null)},
+      {"undefined", Of(AmfType::Undefined)}, {"list", list}, {"strict", Strict({Num(1), Text("two")})}, {"note", note},
+      {"library", Obj({{"notes", Typed("pwv.Notes", {{"first", note}})}})},
+      {"declared", Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<notes><note page='1'/></notes>")},
+      {"written", Xml("<a b='1'>it's &amp; <![CDATA[x<y]]><!-- c --></a>")},
+      {"when", Date(1772357400000.0, -60)}, {"opened", Num(opened)}};
+  return solformat::WriteSol(file);
+}
+
+TEST_F(EngineRoadE2e, EveryKindOfValueKeepsItsBytesThroughOpeningsAndCloses) {
+  LayOut();
+  book.Write("resources/_mydata_/pwvsample01_reader.sol", EveryKindSol(1));
+  for (int opening = 2; opening <= 3; ++opening) {
+    ASSERT_TRUE(Open()) << "opening " << opening;
+    EXPECT_TRUE(probe->WaitForCount(opening)) << "the movie counted " << probe->Count();
+    ASSERT_TRUE(CloseThroughThePage()) << "opening " << opening;
+    // Compared whole, shown by the first byte that differs (the file is 70 KB).
+    for (const std::string& path : {DataFile(), SamplePerUserFile()}) {
+      const std::string want = EveryKindSol(opening), got = ReadFileAt(path);
+      const auto differ = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+      EXPECT_TRUE(want == got) << path << ", opening " << opening << ": " << got.size() << " bytes for " << want.size()
+                               << ", first difference at " << (differ.first - want.begin()) << ": "
+                               << got.substr(std::max<long>(0, differ.second - got.begin() - 40), 120);
+    }
+  }
 }
 
 // What the movie wrote stays in the engine when the launcher or an engine process dies before
