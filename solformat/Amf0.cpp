@@ -1,5 +1,7 @@
 #include "solformat/Amf0.h"
 
+#include "solformat/SolHeader.h"
+
 #include <algorithm>
 
 namespace solformat {
@@ -8,64 +10,22 @@ namespace {
 
 constexpr std::uint8_t kObjectEnd = 0x09;
 
-class Reader {
-public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+using Reader = ByteReader;
 
-  bool AtEnd() const { return pos_ == bytes_.size(); }
-  size_t Left() const { return bytes_.size() - pos_; }
-
-  bool Take(size_t n, std::string_view& out) {
-    if (Left() < n) return false;
-    out = bytes_.substr(pos_, n);
-    pos_ += n;
-    return true;
-  }
-  bool U8(std::uint8_t& v) {
-    std::string_view b;
-    if (!Take(1, b)) return false;
-    v = static_cast<std::uint8_t>(b[0]);
-    return true;
-  }
-  bool U16(std::uint16_t& v) {
-    std::string_view b;
-    if (!Take(2, b)) return false;
-    v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[0]) << 8 | static_cast<std::uint8_t>(b[1]));
-    return true;
-  }
-  bool U32(std::uint32_t& v) {
-    std::string_view b;
-    if (!Take(4, b)) return false;
-    v = 0;
-    for (char c : b) v = v << 8 | static_cast<std::uint8_t>(c);
-    return true;
-  }
-  bool U64(std::uint64_t& v) {
-    std::string_view b;
-    if (!Take(8, b)) return false;
-    v = 0;
-    for (char c : b) v = v << 8 | static_cast<std::uint8_t>(c);
-    return true;
-  }
-  bool ShortText(std::string& out) {
-    std::uint16_t n = 0;
-    std::string_view b;
-    if (!U16(n) || !Take(n, b)) return false;
-    out.assign(b);
-    return true;
-  }
-  bool LongText(std::string& out) {
-    std::uint32_t n = 0;
-    std::string_view b;
-    if (!U32(n) || !Take(n, b)) return false;
-    out.assign(b);
-    return true;
-  }
-
-private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-};
+bool ShortText(Reader& r, std::string& out) {
+  std::uint16_t n = 0;
+  std::string_view b;
+  if (!r.BigEndian(2, n) || !r.Take(n, b)) return false;
+  out.assign(b);
+  return true;
+}
+bool LongText(Reader& r, std::string& out) {
+  std::uint32_t n = 0;
+  std::string_view b;
+  if (!r.BigEndian(4, n) || !r.Take(n, b)) return false;
+  out.assign(b);
+  return true;
+}
 
 bool ReadValue(Reader& r, AmfValue& v, int depth);
 
@@ -73,7 +33,7 @@ bool ReadValue(Reader& r, AmfValue& v, int depth);
 bool ReadProperties(Reader& r, std::vector<AmfProperty>& properties, int depth) {
   for (;;) {
     AmfProperty p;
-    if (!r.ShortText(p.name)) return false;
+    if (!ShortText(r, p.name)) return false;
     if (p.name.empty()) {
       std::uint8_t end = 0;
       return r.U8(end) && end == kObjectEnd;
@@ -90,7 +50,7 @@ bool ReadValue(Reader& r, AmfValue& v, int depth) {
   v.type = static_cast<AmfType>(marker);
   switch (v.type) {
     case AmfType::Number:
-      return r.U64(v.bits);
+      return r.BigEndian(8, v.bits);
     case AmfType::Boolean: {
       std::uint8_t b = 0;
       if (!r.U8(b)) return false;
@@ -98,24 +58,24 @@ bool ReadValue(Reader& r, AmfValue& v, int depth) {
       return true;
     }
     case AmfType::String:
-      return r.ShortText(v.text);
+      return ShortText(r, v.text);
     case AmfType::LongString:
     case AmfType::Xml:
-      return r.LongText(v.text);
+      return LongText(r, v.text);
     case AmfType::Null:
     case AmfType::Undefined:
       return true;
     case AmfType::Reference:
-      return r.U16(v.reference);
+      return r.BigEndian(2, v.reference);
     case AmfType::Object:
       return ReadProperties(r, v.properties, depth);
     case AmfType::TypedObject:
-      return r.ShortText(v.text) && ReadProperties(r, v.properties, depth);
+      return ShortText(r, v.text) && ReadProperties(r, v.properties, depth);
     case AmfType::EcmaArray:
-      return r.U32(v.count) && ReadProperties(r, v.properties, depth);
+      return r.BigEndian(4, v.count) && ReadProperties(r, v.properties, depth);
     case AmfType::StrictArray: {
       std::uint32_t count = 0;
-      if (!r.U32(count)) return false;
+      if (!r.BigEndian(4, count)) return false;
       // Every item takes at least one byte: a count past the end is a lie, not a reason to reserve.
       if (count > r.Left()) return false;
       v.items.resize(count);
@@ -125,7 +85,7 @@ bool ReadValue(Reader& r, AmfValue& v, int depth) {
     }
     case AmfType::Date: {
       std::uint16_t zone = 0;
-      if (!r.U64(v.bits) || !r.U16(zone)) return false;
+      if (!r.BigEndian(8, v.bits) || !r.BigEndian(2, zone)) return false;
       v.zone = static_cast<std::int16_t>(zone);
       return true;
     }
@@ -197,45 +157,32 @@ void WriteValue(std::string& out, const AmfValue& v) {
   }
 }
 
-constexpr char kSignature[] = "\x00\xBF";
-constexpr char kType[] = "TCSO";
-
 }  // namespace
 
 std::optional<SolFile> ReadSol(std::string_view bytes) {
   Reader r(bytes);
-  std::string_view signature, type, fixed;
-  std::uint32_t length = 0, version = 0;
-  if (!r.Take(2, signature) || signature != std::string_view(kSignature, 2)) return std::nullopt;
-  if (!r.U32(length) || length != r.Left()) return std::nullopt;
-  if (!r.Take(4, type) || type != kType || !r.Take(6, fixed)) return std::nullopt;
+  const auto header = ReadSolHeader(r);
+  if (!header || header->version != 0) return std::nullopt;
   SolFile file;
-  file.fixed.assign(fixed);
-  if (!r.ShortText(file.name) || !r.U32(version) || version != 0) return std::nullopt;
+  file.fixed = header->fixed;
+  file.name = header->name;
   while (!r.AtEnd()) {
     AmfProperty entry;
     std::uint8_t end = 1;
-    if (!r.ShortText(entry.name) || !ReadValue(r, entry.value, 0) || !r.U8(end) || end != 0) return std::nullopt;
+    if (!ShortText(r, entry.name) || !ReadValue(r, entry.value, 0) || !r.U8(end) || end != 0) return std::nullopt;
     file.entries.push_back(std::move(entry));
   }
   return file;
 }
 
 std::string WriteSol(const SolFile& file) {
-  std::string body = kType;
-  std::string fixed = file.fixed;
-  fixed.resize(6, '\0');
-  body += fixed;
-  PutShortText(body, file.name);
-  PutU32(body, 0);
+  std::string entries;
   for (const auto& entry : file.entries) {
-    PutShortText(body, entry.name);
-    WriteValue(body, entry.value);
-    body.push_back('\0');
+    PutShortText(entries, entry.name);
+    WriteValue(entries, entry.value);
+    entries.push_back('\0');
   }
-  std::string out(kSignature, 2);
-  PutU32(out, static_cast<std::uint32_t>(body.size()));
-  return out + body;
+  return WriteSolFile(file.fixed, file.name, 0, entries);
 }
 
 }  // namespace solformat

@@ -1,69 +1,40 @@
 #include "solformat/Amf3.h"
 
+#include "solformat/SolHeader.h"
+
 #include <algorithm>
 
 namespace solformat {
 
 namespace {
 
-constexpr char kSignature[] = "\x00\xBF";
-constexpr char kType[] = "TCSO";
 constexpr std::uint32_t kU29Max = 0x1FFFFFFF;
 // Texts and layouts named by reference are copied into every value that names them; a hostile
 // file could name one long text millions of times, so the copies have a ceiling.
 constexpr size_t kMaxCopiedBytes = size_t{64} << 20;
 constexpr size_t kCopyCostPerName = 32;
 
-class Reader {
-public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+using Reader = ByteReader;
 
-  bool AtEnd() const { return pos_ == bytes_.size(); }
-  size_t Left() const { return bytes_.size() - pos_; }
-
-  bool Take(size_t n, std::string_view& out) {
-    if (Left() < n) return false;
-    out = bytes_.substr(pos_, n);
-    pos_ += n;
-    return true;
-  }
-  bool U8(std::uint8_t& v) {
-    std::string_view b;
-    if (!Take(1, b)) return false;
-    v = static_cast<std::uint8_t>(b[0]);
-    return true;
-  }
-  bool BigEndian(size_t n, std::uint64_t& v) {
-    std::string_view b;
-    if (!Take(n, b)) return false;
-    v = 0;
-    for (char c : b) v = v << 8 | static_cast<std::uint8_t>(c);
-    return true;
-  }
-  // Seven bits a byte while the top bit says more follow; the fourth byte gives all eight.
-  bool U29(std::uint32_t& v, std::uint8_t& size) {
-    v = 0;
-    for (std::uint8_t i = 0; i < 4; ++i) {
-      std::uint8_t b = 0;
-      if (!U8(b)) return false;
-      if (i == 3) {
-        v = v << 8 | b;
-        size = 4;
-        return true;
-      }
-      v = v << 7 | (b & 0x7F);
-      if (!(b & 0x80)) {
-        size = i + 1;
-        return true;
-      }
+// Seven bits a byte while the top bit says more follow; the fourth byte gives all eight.
+bool U29(Reader& r, std::uint32_t& v, std::uint8_t& size) {
+  v = 0;
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    std::uint8_t b = 0;
+    if (!r.U8(b)) return false;
+    if (i == 3) {
+      v = v << 8 | b;
+      size = 4;
+      return true;
     }
-    return false;
+    v = v << 7 | (b & 0x7F);
+    if (!(b & 0x80)) {
+      size = i + 1;
+      return true;
+    }
   }
-
-private:
-  std::string_view bytes_;
-  size_t pos_ = 0;
-};
+  return false;
+}
 
 class FileReader {
 public:
@@ -71,7 +42,7 @@ public:
 
   bool String(Amf3String& s) {
     std::uint32_t head = 0;
-    if (!r_.U29(head, s.size)) return false;
+    if (!U29(r_, head, s.size)) return false;
     if (!(head & 1)) {
       const std::uint32_t index = head >> 1;
       if (index >= strings_.size() || !Copied(strings_[index].size())) return false;
@@ -100,7 +71,7 @@ public:
         return true;
       case Amf3Type::Integer: {
         std::uint32_t u = 0;
-        if (!r_.U29(u, v.size)) return false;
+        if (!U29(r_, u, v.size)) return false;
         v.integer = static_cast<std::int32_t>(u & 0x10000000 ? u | 0xE0000000u : u);
         return true;
       }
@@ -138,7 +109,7 @@ private:
   // The header of a value that enters the object table: a reference to one read before (or still
   // being read), or the value itself, numbered before anything it holds.
   bool Head(Amf3Value& v, std::uint32_t& head) {
-    if (!r_.U29(head, v.size)) return false;
+    if (!U29(r_, head, v.size)) return false;
     if (!(head & 1)) {
       if ((head >> 1) >= objects_) return false;
       v.reference = head >> 1;
@@ -311,27 +282,11 @@ void PutValue(std::string& out, const Amf3Value& v) {
   }
 }
 
-struct Header {
-  std::string fixed;
-  std::string name;
-  std::uint32_t version = 0;
-};
-
-std::optional<Header> ReadHeader(Reader& r) {
-  std::string_view signature, type, fixed, name;
-  std::uint64_t length = 0, nameLength = 0, version = 0;
-  if (!r.Take(2, signature) || signature != std::string_view(kSignature, 2)) return std::nullopt;
-  if (!r.BigEndian(4, length) || length != r.Left()) return std::nullopt;
-  if (!r.Take(4, type) || type != kType || !r.Take(6, fixed)) return std::nullopt;
-  if (!r.BigEndian(2, nameLength) || !r.Take(nameLength, name) || !r.BigEndian(4, version)) return std::nullopt;
-  return Header{std::string(fixed), std::string(name), static_cast<std::uint32_t>(version)};
-}
-
 }  // namespace
 
 std::optional<Amf3File> ReadAmf3Sol(std::string_view bytes) {
   Reader r(bytes);
-  const auto header = ReadHeader(r);
+  const auto header = ReadSolHeader(r);
   if (!header || header->version != 3) return std::nullopt;
   Amf3File file{header->fixed, header->name, {}};
   FileReader reader(r);
@@ -345,27 +300,18 @@ std::optional<Amf3File> ReadAmf3Sol(std::string_view bytes) {
 }
 
 std::string WriteAmf3Sol(const Amf3File& file) {
-  std::string body = kType;
-  std::string fixed = file.fixed;
-  fixed.resize(6, '\0');
-  body += fixed;
-  const std::string_view name = std::string_view(file.name).substr(0, std::min<size_t>(file.name.size(), 0xFFFF));
-  PutBigEndian(body, name.size(), 2);
-  body += name;
-  PutBigEndian(body, 3, 4);
+  std::string entries;
   for (const auto& entry : file.entries) {
-    PutString(body, entry.name);
-    PutValue(body, entry.value);
-    body.push_back('\0');
+    PutString(entries, entry.name);
+    PutValue(entries, entry.value);
+    entries.push_back('\0');
   }
-  std::string out(kSignature, 2);
-  PutBigEndian(out, body.size(), 4);
-  return out + body;
+  return WriteSolFile(file.fixed, file.name, 3, entries);
 }
 
 std::optional<std::uint32_t> SolAmfVersion(std::string_view bytes) {
   Reader r(bytes);
-  const auto header = ReadHeader(r);
+  const auto header = ReadSolHeader(r);
   if (!header) return std::nullopt;
   return header->version;
 }
