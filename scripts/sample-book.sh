@@ -56,7 +56,9 @@ bash tests/fixtures/standin-webview2/install-runtime.sh \
 engine_note="Note: stand-ins are set up in $WINEPREFIX so that the book can be tried under Wine on the engine road: the WebView2 runtime (Chromium through a Node relay; the view shows the page as Chromium renders it, the movies play in the emulator laid out beside the launcher) and Calc.exe; --player takes the player's road with the stand-in browser and player controls."
 standins="Note: stand-ins are registered in $WINEPREFIX so that the book can be tried under Wine: the browser control (a plain view of the page: its title, working buttons and status line), the player control (shows the movie's path, plays nothing) and Calc.exe; on Windows the book runs with the real ones."
 # Let this Wine session end, so that the run that follows starts one that sees the display's size.
-wineserver -w
+# Wine's driver host (winedevice.exe) can keep a session from ending after its last program (a
+# run before this one): ended after a while.
+timeout 20 wineserver -w || wineserver -k
 
 # The stand-in runtime's relay for one run (its own Chromium profile per user data folder).
 relay_state="$PWD/build/sample-relay"
