@@ -1,6 +1,6 @@
 // The player's stored file as the engine's road reads it: any bytes are read without harm; what
 // reads writes back to the same size and reads again to the same bytes; a file equals itself and
-// its emulator rewrite by value, which the emulator writes again unchanged; keeping the stored
+// its emulator rewrite by value, and the rewrite of that rewrite too; keeping the stored
 // forms never changes a value. Also the base64 of the engine's items (strict decoding is
 // canonical) and the key <-> file name conversion.
 #include <cstddef>
@@ -35,8 +35,9 @@ void CheckFile(const std::string& bytes) {
   if (!Resolves(*file)) return;
   const SolFile lossy = LossyForm(*file);
   fuzz::Require(SameValues(*file, lossy, true), "a file differs from its rewrite by more than the losses");
-  // The emulator reading its own file writes it again as it was.
-  fuzz::RequireEqual(WriteSol(LossyForm(lossy)), WriteSol(lossy), "the rewrite of a rewrite");
+  // The emulator reading its own file writes the same values again (an XML text may change form
+  // once more, never the values).
+  fuzz::Require(SameValues(*file, LossyForm(lossy), true), "the rewrite of a rewrite differs from the file");
   const SolFile kept = KeepStoredForms(*file, lossy);
   fuzz::Require(SameValues(kept, lossy, true), "keeping stored forms changed a value");
 }

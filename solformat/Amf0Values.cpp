@@ -86,7 +86,7 @@ public:
       case AmfType::Null:
       case AmfType::Undefined: return true;
       case AmfType::Xml:
-        return a->text == b->text || (lossy_ && EmulatorXmlText(a->text) == b->text);
+        return a->text == b->text || (lossy_ && IsEmulatorRewriteOf(a->text, b->text));
       case AmfType::Date:
         return SameNumber(a->bits, b->bits) && (a->zone == b->zone || (lossy_ && b->zone == 0));
       default: break;

@@ -341,4 +341,17 @@ std::string EmulatorXmlText(const std::string& text) {
   return Document(text).Written();
 }
 
+bool IsEmulatorRewriteOf(const std::string& stored, const std::string& engine) {
+  // The chain settles within a rewrite or two; bounded all the same.
+  constexpr int kMostRewrites = 8;
+  std::string text = stored;
+  for (int i = 0; i < kMostRewrites; ++i) {
+    std::string next = EmulatorXmlText(text);
+    if (next == engine) return true;
+    if (next == text) return false;
+    text = std::move(next);
+  }
+  return false;
+}
+
 }  // namespace solformat

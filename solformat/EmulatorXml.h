@@ -19,4 +19,9 @@ namespace solformat {
 // the end are closed. A text that is not UTF-8 is returned as it is (not modelled).
 std::string EmulatorXmlText(const std::string& text);
 
+// True when engine is what the emulator writes for stored after reading it once or again and
+// again (a text it writes is not always read back the same: "<a/ >x</a/>" gives "<a/>x</a/>",
+// which gives "<a />x"). Each rewrite is the emulator's, not the movie's.
+bool IsEmulatorRewriteOf(const std::string& stored, const std::string& engine);
+
 }  // namespace solformat

@@ -74,6 +74,8 @@ std::vector<AmfProperty> XmlForms() {
       "<a><!DOCTYPE b></a>",
       "<a>&lt;b/&gt;</a>",
       "<a><![CDATA[]]></a>",
+      "<a/ >x</a/>",
+      "<a/>x</a/>",
   };
   std::vector<AmfProperty> entries;
   char name[8];

@@ -48,6 +48,7 @@ const std::pair<std::string, std::string> kWritten[] = {
     {"<a><![CDATA[]]></a>", "<a />"},
     {"<notes><note page='1'/></notes>", "<notes><note page=\"1\" /></notes>"},
     {"<?xml version=\"1.0\"?><notes/>", "<notes />"},
+    {"<a/>x</a/>", "<a />x"},
 };
 
 TEST(EmulatorXmlTest, TextsAsTheEmulatorWroteThem) {
@@ -58,6 +59,22 @@ TEST(EmulatorXmlTest, TextsAsTheEmulatorWroteThem) {
     const SolFile file = File("BOOK1_x", {{"doc", Xml(stored)}});
     EXPECT_TRUE(SameValues(file, File("BOOK1_x", {{"doc", Xml(written)}}), true)) << stored;
   }
+}
+
+// A text the emulator writes is not always read back the same: an element named "a/" comes
+// back as "<a/>x</a/>", which reads as an empty "a" and an unopened end. Both rewrites, as Ruffle
+// wrote them (first opening and a second one on its own rewrite), are the emulator's.
+TEST(EmulatorXmlTest, ARewriteOfARewriteIsStillTheEmulators) {
+  const std::string stored = "<a/ >x</a/>", once = "<a/>x</a/>", twice = "<a />x";
+  EXPECT_EQ(once, EmulatorXmlText(stored));
+  EXPECT_EQ(twice, EmulatorXmlText(once));
+  for (const std::string& engine : {once, twice}) {
+    EXPECT_TRUE(IsEmulatorRewriteOf(stored, engine)) << engine;
+    EXPECT_TRUE(SameValues(File("BOOK1_x", {{"doc", Xml(stored)}}), File("BOOK1_x", {{"doc", Xml(engine)}}), true))
+        << engine;
+  }
+  EXPECT_FALSE(IsEmulatorRewriteOf(stored, "<a />"));
+  EXPECT_FALSE(IsEmulatorRewriteOf(twice, once));
 }
 
 // A tree read is not a tree changed: another text, or the same one changed, is a change.
