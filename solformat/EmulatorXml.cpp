@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -145,13 +146,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
 // a name without "=", a value without quotes or its closing quote, a name given twice.
 std::optional<std::vector<std::pair<std::string, std::string>>> Attributes(std::string_view s) {
   std::vector<std::pair<std::string, std::string>> out;
+  std::unordered_set<std::string_view> seen;  // a text can hold very many attributes
   size_t i = 0;
   for (;;) {
     while (i < s.size() && IsSpace(s[i])) ++i;
     if (i == s.size()) return out;
     const size_t keyStart = i;
     while (i < s.size() && s[i] != '=' && !IsSpace(s[i])) ++i;
-    std::string key(s.substr(keyStart, i - keyStart));
+    const std::string_view key = s.substr(keyStart, i - keyStart);
     while (i < s.size() && IsSpace(s[i])) ++i;
     if (i == s.size() || s[i] != '=') return std::nullopt;
     ++i;
@@ -160,9 +162,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> Attributes(std::
     const char quote = s[i++];
     const size_t close = s.find(quote, i);
     if (close == std::string_view::npos) return std::nullopt;
-    for (const auto& [name, value] : out)
-      if (name == key) return std::nullopt;
-    out.emplace_back(std::move(key), Decode(s.substr(i, close - i)));
+    if (!seen.insert(key).second) return std::nullopt;
+    out.emplace_back(std::string(key), Decode(s.substr(i, close - i)));
     i = close + 1;
   }
 }

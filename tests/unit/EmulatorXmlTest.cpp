@@ -91,12 +91,15 @@ TEST(EmulatorXmlTest, AChangedTreeIsAChange) {
         << stored << " / " << engine;
 }
 
-TEST(EmulatorXmlTest, DeepTextsAndTextsThatAreNoUtf8) {
+TEST(EmulatorXmlTest, DeepAndWideTextsAndTextsThatAreNoUtf8) {
   std::string deep;
   for (int i = 0; i < 200000; ++i) deep += "<a>";
   std::string closed = deep.substr(0, deep.size() - 3) + "<a />";
   for (int i = 1; i < 200000; ++i) closed += "</a>";
   EXPECT_EQ(closed, EmulatorXmlText(deep));
+  std::string many = "<a";
+  for (int i = 0; i < 100000; ++i) many += " k" + std::to_string(i) + "='v'";
+  EXPECT_EQ(many.size() + 3, EmulatorXmlText(many + "/>").size()) << "each attribute in double quotes, then \" />\"";
   // Not modelled: kept as it is.
   EXPECT_EQ("<a>\xFF</a>", EmulatorXmlText("<a>\xFF</a>"));
 }
